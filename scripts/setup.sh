@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# One entry for a fresh Debian 12 machine:
+#   scripts/setup.sh run    install what is missing, build, start Brevolo
+#   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
+#                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_packages=(build-essential cmake ninja-build pkg-config
+                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+                libbenchmark-dev clang locales)
+# The end-to-end run needs a real X server, a window manager and X tools.
+test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick)
+# Locales the tests switch to; the time separator test needs one with ".".
+test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+generate_locales() {
+  local want=()
+  for l in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || want+=("$l")
+  done
+  [ ${#want[@]} -eq 0 ] && return 0
+  for l in "${want[@]}"; do
+    grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null || echo "$l UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
+  as_root locale-gen >/dev/null
+}
+
+configure_and_build() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_missing "${build_packages[@]}"
+    configure_and_build "$here/build" -DBREVOLO_BENCH=OFF
+    shift
+    exec "$here/build/app/brevolo" "$@"
+    ;;
+  test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    generate_locales
+    configure_and_build "$here/build-ci" -DBREVOLO_WERROR=ON
+    (cd "$here/build-ci" && ctest --output-on-failure -j "$jobs")
+    configure_and_build "$here/build-asan" -DBREVOLO_WERROR=ON -DBREVOLO_SANITIZE=ON -DBREVOLO_BENCH=OFF
+    (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+    ;;
+  *)
+    echo "usage: $0 run [ARGS...] | test" >&2
+    exit 2
+    ;;
+esac
