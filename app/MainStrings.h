@@ -1,0 +1,12 @@
+#pragma once
+
+#include "common/PxDialogs.h"
+
+// Texts of the main window and the alert window, one row per language (PxDialogs::Language).
+namespace F_Brev {
+
+// 0 the Start button, 1 the Stop button, 2 the alert message, 3 the alert's OK button.
+inline constexpr int MainStringCount = 4;
+extern const char16_t* const MainStrings[PxDialogs::LanguageCount][MainStringCount];
+
+} // namespace F_Brev

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// Small stateless helpers shared by the windows and the About box.
+namespace PxUtils {
+
+// The four-part file version of the file at the path ("2.1.15.35"), empty when it has none or cannot be read.
+QString FileVersionString(const QString& path);
+
+// The version up to, not including, its second dot: "2.1.15.35" gives "2.1"; with fewer than two dots, all of it.
+QString ShortVersion(const QString& version);
+
+// Hands a URL to the desktop; true when the desktop accepted it.
+using UrlOpener = std::function<bool(const QUrl&)>;
+bool DesktopUrlOpener(const QUrl& url);
+
+// Opens a web address in the browser or a "mailto:" address in the mail program. A blank target (only
+// characters at or below the blank) opens nothing. Only web and mail addresses are passed on: a local file or
+// any other scheme is refused, so that no text ever gets a local program run. True when the opener accepted it.
+bool ShellOpen(const QString& target, const UrlOpener& opener = DesktopUrlOpener);
+
+// Brings a top-level window to the front: restores it when minimised, raises and activates it, and where the
+// window manager still keeps the focus elsewhere, asks for the user's attention (the urgency hint).
+void ForceWindowToFront(QWidget* window);
+
+// The n-th argument that is not a switch (a switch begins with '-' or '/'); index 0 gives the program's path.
+// Empty text for a negative index, or when there are fewer such arguments.
+QString NonSwitchParam(int index);
+QString NonSwitchParam(const QStringList& arguments, int index);
+
+} // namespace PxUtils

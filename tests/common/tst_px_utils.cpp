@@ -1,0 +1,136 @@
+#include "common/PxUtils.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using namespace PxUtils;
+
+class TestPxUtils : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("four parts") << "2.1.15.35" << "2.1";
+        QTest::newRow("two parts") << "2.1" << "2.1";
+        QTest::newRow("one part") << "7" << "7";
+        QTest::newRow("trailing dot kept") << "2." << "2.";
+        QTest::newRow("leading dot") << ".5.6" << ".5";
+        QTest::newRow("two dots together") << "2..1" << "2.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void shortVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, expected);
+        QCOMPARE(ShortVersion(version), expected);
+    }
+
+    void nonSwitchParam_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        const QStringList startThenPreset{"/usr/bin/brevolo", "/START", "2:30"};
+        QTest::newRow("skips the switch") << startThenPreset << 1 << "2:30";
+        QTest::newRow("fewer than asked") << startThenPreset << 2 << "";
+        QTest::newRow("index 0 is the path") << startThenPreset << 0 << "/usr/bin/brevolo";
+        QTest::newRow("index 0 without arguments") << QStringList{"/usr/bin/brevolo"} << 0 << "/usr/bin/brevolo";
+        QTest::newRow("negative") << startThenPreset << -1 << "";
+        QTest::newRow("most negative") << startThenPreset << std::numeric_limits<int>::min() << "";
+        QTest::newRow("no arguments") << QStringList{"/usr/bin/brevolo"} << 1 << "";
+        QTest::newRow("only switches") << QStringList{"brevolo", "-x", "/y"} << 1 << "";
+        QTest::newRow("second non-switch") << QStringList{"brevolo", "a", "-x", "b"} << 2 << "b";
+        QTest::newRow("empty argument counts") << QStringList{"brevolo", "", "3:00"} << 1 << "";
+        QTest::newRow("empty list") << QStringList{} << 0 << "";
+    }
+
+    void nonSwitchParam()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        QCOMPARE(NonSwitchParam(arguments, index), expected);
+    }
+
+    void nonSwitchParam_ofThisProcess()
+    {
+        QCOMPARE(NonSwitchParam(0), QCoreApplication::arguments().first());
+    }
+
+    void shellOpen_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("passedOn"); // empty: nothing reaches the desktop
+        QTest::newRow("web address") << "https://vantreo.example/brevolo" << "https://vantreo.example/brevolo";
+        QTest::newRow("plain http") << "http://vantreo.example" << "http://vantreo.example";
+        QTest::newRow("mail") << "mailto:brevolo@vantreo.example" << "mailto:brevolo@vantreo.example";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("three blanks") << "   " << "";
+        QTest::newRow("control characters") << QString("\t\r\n\x01 ") << "";
+        QTest::newRow("leading blanks are not trimmed") << "  https://vantreo.example" << "";
+        QTest::newRow("local program") << "/bin/sh" << "";
+        QTest::newRow("file URL") << "file:///usr/bin/xterm" << "";
+        QTest::newRow("relative file") << "brevolo.desktop" << "";
+        QTest::newRow("other scheme") << "javascript:alert(1)" << "";
+        QTest::newRow("web without host") << "https:///etc/passwd" << "";
+    }
+
+    void shellOpen()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, passedOn);
+        QStringList opened;
+        const auto recorder = [&](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+        QCOMPARE(ShellOpen(target, recorder), !passedOn.isEmpty());
+        QCOMPARE(opened, passedOn.isEmpty() ? QStringList{} : QStringList{passedOn});
+    }
+
+    void shellOpen_reportsTheDesktopsRefusal()
+    {
+        QVERIFY(!ShellOpen(QStringLiteral("https://vantreo.example"), [](const QUrl&) { return false; }));
+    }
+
+    void fileVersionString()
+    {
+        QCOMPARE(FileVersionString(QCoreApplication::applicationFilePath()), QStringLiteral("2.1.15.35"));
+        QTemporaryDir dir;
+        QCOMPARE(FileVersionString(dir.path()), QString());
+        QCOMPARE(FileVersionString(dir.filePath(QStringLiteral("missing"))), QString());
+    }
+
+    void forceWindowToFront_restoresMinimisedWindow()
+    {
+        QWidget window;
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+        ForceWindowToFront(&window);
+        QVERIFY(!window.isMinimized());
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    void forceWindowToFront_leavesActiveWindowAlone()
+    {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        const QRect before = window.geometry();
+        ForceWindowToFront(&window);
+        QVERIFY(window.isActiveWindow());
+        QCOMPARE(window.geometry(), before);
+        ForceWindowToFront(nullptr);
+    }
+};
+
+QTEST_MAIN(TestPxUtils)
+#include "tst_px_utils.moc"
