@@ -1,0 +1,248 @@
+#include "app/Countdown.h"
+#include "app/TimeText.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using F_Brev::Countdown;
+using F_Brev::CountdownHooks;
+
+// The world outside the countdown: a clock that moves only when told (or by a pause), and a log of every effect,
+// so a whole run takes microseconds of real time.
+class TestCountdown : public QObject {
+    Q_OBJECT
+
+    std::uint32_t m_now = 0;
+    QStringList m_events;
+    QString m_display;
+    QString m_title;
+    std::optional<Countdown> m_countdown;
+
+    QString runningState() const { return m_countdown->Running() ? "running=1" : "running=0"; }
+
+    CountdownHooks fakeHooks()
+    {
+        CountdownHooks hooks;
+        hooks.tickSource = [this] { return m_now; };
+        hooks.displaySink = [this](const QString& text) {
+            m_display = text;
+            m_events << "display " + text;
+        };
+        hooks.titleSink = [this](const QString& text) {
+            m_title = text;
+            m_events << "title " + text;
+        };
+        hooks.messagePump = [this] { m_events << "pump"; };
+        hooks.pause = [this](std::uint32_t ms) {
+            m_now += ms;
+            m_events << "pause " + QString::number(ms);
+        };
+        hooks.minimize = [this] { m_events << "minimize"; };
+        hooks.restore = [this] { m_events << "restore " + runningState(); };
+        hooks.showAlertModally = [this] { m_events << "alert " + runningState(); };
+        hooks.closeMainWindow = [this] { m_events << "close " + runningState(); };
+        return hooks;
+    }
+
+    Countdown& countdown(std::uint32_t preset)
+    {
+        m_countdown.emplace(fakeHooks(), QChar(u':'));
+        m_countdown->SetSavedTitle(QStringLiteral("Brevolo"));
+        m_countdown->SetPresetSeconds(preset);
+        return *m_countdown;
+    }
+
+    // Starts at the given tick, then ticks once at the given milliseconds after it.
+    void startAndTickAt(Countdown& c, std::uint32_t startTick, std::uint32_t elapsed)
+    {
+        m_now = startTick;
+        c.Start();
+        m_now = startTick + elapsed;
+        m_events.clear();
+        c.Tick();
+    }
+
+private slots:
+    void init()
+    {
+        m_now = 0;
+        m_events.clear();
+        m_display.clear();
+        m_title.clear();
+        m_countdown.reset();
+    }
+
+    void stepUp_data()
+    {
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("180") << 180u << 195u << true;
+        QTest::newRow("off the grid") << 100u << 105u << true;
+        QTest::newRow("0") << 0u << 15u << true;
+        QTest::newRow("3570") << 3570u << 3585u << true;
+        QTest::newRow("3571") << 3571u << 3585u << true;
+        QTest::newRow("3584") << 3584u << 3585u << true;
+        QTest::newRow("3585 stays") << 3585u << 3585u << false;
+        QTest::newRow("3599 stays") << 3599u << 3599u << false;
+        QTest::newRow("saved huge stays") << 4294967295u << 4294967295u << false;
+    }
+
+    void stepUp()
+    {
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QFETCH(bool, shown);
+        Countdown& c = countdown(from);
+        c.StepUp();
+        QCOMPARE(c.PresetSeconds(), to);
+        const QStringList expected{"display " + F_Brev::TimeText(to, u':'), "title Brevolo", "pump"};
+        QCOMPARE(m_events, shown ? expected : QStringList());
+    }
+
+    void stepDown_data()
+    {
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("180") << 180u << 165u << true;
+        QTest::newRow("off the grid") << 100u << 90u << true;
+        QTest::newRow("30") << 30u << 15u << true;
+        QTest::newRow("16") << 16u << 15u << true;
+        QTest::newRow("3599") << 3599u << 3585u << true;
+        QTest::newRow("saved huge") << 4294967295u << 4294967280u << true;
+        QTest::newRow("15 stays") << 15u << 15u << false;
+        QTest::newRow("0 stays") << 0u << 0u << false;
+    }
+
+    void stepDown()
+    {
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QFETCH(bool, shown);
+        Countdown& c = countdown(from);
+        c.StepDown();
+        QCOMPARE(c.PresetSeconds(), to);
+        const QStringList expected{"display " + F_Brev::TimeText(to, u':'), "title Brevolo", "pump"};
+        QCOMPARE(m_events, shown ? expected : QStringList());
+    }
+
+    void start_recordsTicksPausesAndMinimises()
+    {
+        Countdown& c = countdown(180);
+        m_now = 4294966296u; // 1000 ms before the tick count wraps
+        c.Start();
+        QVERIFY(c.Running());
+        QCOMPARE(c.StartTick(), 4294966296u);
+        QCOMPARE(c.DeadlineTick(), 179000u);
+        // nothing is shown before the first tick
+        QCOMPARE(m_events, QStringList({"pause 200", "minimize"}));
+    }
+
+    void tick_data()
+    {
+        QTest::addColumn<uint>("preset");
+        QTest::addColumn<uint>("startTick");
+        QTest::addColumn<uint>("elapsed");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("ended");
+        const uint beforeWrap = 4294966296u;
+        QTest::newRow("0 ms") << 180u << 5000u << 0u << "03:00" << false;
+        QTest::newRow("999 ms") << 180u << 5000u << 999u << "03:00" << false;
+        QTest::newRow("1000 ms") << 180u << 5000u << 1000u << "02:59" << false;
+        QTest::newRow("1999 ms") << 180u << 5000u << 1999u << "02:59" << false;
+        QTest::newRow("179000 ms") << 180u << 5000u << 179000u << "00:01" << false;
+        QTest::newRow("179999 ms") << 180u << 5000u << 179999u << "00:01" << false;
+        QTest::newRow("180000 ms ends") << 180u << 5000u << 180000u << "00:00" << true;
+        QTest::newRow("a late tick ends") << 180u << 5000u << 180199u << "00:00" << true;
+        QTest::newRow("wrap: 999 ms") << 180u << beforeWrap << 999u << "03:00" << false;
+        QTest::newRow("wrap: 1000 ms, tick count 0") << 180u << beforeWrap << 1000u << "02:59" << false;
+        QTest::newRow("wrap: 179999 ms") << 180u << beforeWrap << 179999u << "00:01" << false;
+        QTest::newRow("wrap: 180000 ms ends") << 180u << beforeWrap << 180000u << "00:00" << true;
+        QTest::newRow("preset 0 ends at once") << 0u << 5000u << 0u << "00:00" << true;
+        QTest::newRow("preset 0 after the pause") << 0u << 5000u << 200u << "00:00" << true;
+        QTest::newRow("preset 1 last ms") << 1u << 5000u << 999u << "00:01" << false;
+        QTest::newRow("preset 1 ends") << 1u << 5000u << 1000u << "00:00" << true;
+        QTest::newRow("saved -1 counts as huge") << 4294967295u << 5000u << 0u << "71582788:15" << false;
+        // the run length is taken modulo 2^32 ms: 4294968 s make 704 ms
+        QTest::newRow("run length wraps: 703 ms") << 4294968u << 5000u << 703u << "71582:48" << false;
+        QTest::newRow("run length wraps: 704 ms") << 4294968u << 5000u << 704u << "00:00" << true;
+    }
+
+    void tick()
+    {
+        QFETCH(uint, preset);
+        QFETCH(uint, startTick);
+        QFETCH(uint, elapsed);
+        QFETCH(QString, display);
+        QFETCH(bool, ended);
+        Countdown& c = countdown(preset);
+        startAndTickAt(c, startTick, elapsed);
+        QCOMPARE(m_display, display);
+        QCOMPARE(c.Running(), !ended);
+        QCOMPARE(m_events.contains("close running=0"), ended);
+    }
+
+    void tick_runningTitleCarriesTheTime()
+    {
+        Countdown& c = countdown(180);
+        startAndTickAt(c, 0, 1000);
+        QCOMPARE(m_events, QStringList({"display 02:59", "title Brevolo - [02:59]", "pump"}));
+    }
+
+    void end_effectsInOrder()
+    {
+        Countdown& c = countdown(180);
+        startAndTickAt(c, 0, 180000);
+        // 00:00 is shown while still running, so the title keeps the running form during the alert
+        QCOMPARE(m_events, QStringList({"display 00:00", "title Brevolo - [00:00]", "pump", "restore running=0",
+                                        "alert running=0", "close running=0"}));
+        m_events.clear();
+        m_now += 200;
+        c.Tick();
+        QCOMPARE(m_events, QStringList());
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [00:00]"));
+    }
+
+    void stop_showsPresetWithSavedTitleAfterButtons()
+    {
+        Countdown& c = countdown(180);
+        startAndTickAt(c, 0, 5000);
+        QCOMPARE(m_display, QStringLiteral("02:55"));
+        m_events.clear();
+        c.Stop([this] { m_events << "buttons " + runningState(); });
+        QCOMPARE(m_events, QStringList({"buttons running=0", "display 03:00", "title Brevolo", "pump"}));
+
+        m_events.clear();
+        m_now = 200000; // past the old deadline: a stopped countdown never ends
+        c.Tick();
+        QCOMPARE(m_events, QStringList());
+    }
+
+    void restart_countsTheWholePresetAgain()
+    {
+        Countdown& c = countdown(180);
+        startAndTickAt(c, 0, 90000);
+        QCOMPARE(m_display, QStringLiteral("01:30"));
+        c.Stop();
+        startAndTickAt(c, 100000, 999);
+        QCOMPARE(m_display, QStringLiteral("03:00"));
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [03:00]"));
+        QCOMPARE(c.DeadlineTick(), 280000u);
+    }
+
+    void emptyHooks_doNothing()
+    {
+        Countdown c(CountdownHooks{}, u':');
+        c.SetPresetSeconds(0);
+        c.Start();
+        c.Tick();
+        QVERIFY(!c.Running());
+        c.StepUp();
+        QCOMPARE(c.PresetSeconds(), 15u);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountdown)
+#include "tst_countdown.moc"
