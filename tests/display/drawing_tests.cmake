@@ -1,0 +1,2 @@
+brevolo_test(tst_display_colors SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_indicator_colors.cpp
+             LIBS brevolo_display Qt6::Gui)
