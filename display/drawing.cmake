@@ -2,5 +2,6 @@
 # draw with QtGui but need no window.
 target_sources(brevolo_display PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/IndicatorColors.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/MaterialShading.cpp
 )
 target_link_libraries(brevolo_display PUBLIC Qt6::Gui)
