@@ -1,0 +1,235 @@
+#include "display/FrameDrawing.h"
+
+#include "display/MaterialShading.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cstring>
+
+Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::int32_t w)
+{
+    return {
+        {o, o}, {iw - o, o}, {iw - o - w, o + w}, {o + w, o + w},                         // top
+        {o, o}, {o, ih - o}, {o + w, ih - o - w}, {o + w, o + w},                         // left
+        {o, ih - o}, {o + w, ih - o - w}, {iw - o - w, ih - o - w}, {iw - o, ih - o},     // bottom
+        {iw - o, ih - o}, {iw - o - w, ih - o - w}, {iw - o - w, o + w}, {iw - o, o},     // right
+    };
+}
+
+int BevelQuarter(std::int32_t angle)
+{
+    const std::int64_t a = ((std::int64_t(angle) % 3600) + 3600) % 3600;
+    if (a >= 450 && a <= 1350)
+        return 2;
+    if (a >= 2250 && a <= 3150)
+        return 4;
+    return a > 1350 && a < 2250 ? 3 : 1;
+}
+
+FacePairs QuarterFaces(int quarter)
+{
+    switch (quarter) {
+    case 2: return {{faceTop, faceRight}, {faceLeft, faceBottom}};
+    case 3: return {{faceBottom, faceRight}, {faceTop, faceLeft}};
+    case 4: return {{faceLeft, faceBottom}, {faceRight, faceTop}};
+    default: return {{faceTop, faceLeft}, {faceBottom, faceRight}};
+    }
+}
+
+namespace {
+
+// Polygons joined into one outline at a time. The scan conversion keeps every edge that crosses a scan line in a
+// sorted list, which grows quadratically with the edges side by side, so outlines stay small and are combined
+// afterwards.
+constexpr std::size_t polygonsPerOutline = 32;
+
+// The exclusive-or of all regions, pairing neighbours so that no region is combined more than log2(n) times.
+QRegion exclusiveOrOfAll(std::vector<QRegion>& regions)
+{
+    if (regions.empty())
+        return {};
+    for (std::size_t step = 1; step < regions.size(); step *= 2)
+        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
+            regions[i] ^= regions[i + step];
+    return regions.front();
+}
+
+} // namespace
+
+QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount)
+{
+    // Polygons become one outline: each is closed on its first point and joined to the next by a bridge from the
+    // outline's first point, walked there and back. A bridge crosses every scan line twice at the same place, so
+    // under the alternate rule it adds nothing, and the parity of the polygons adds up exactly as their
+    // exclusive-or would, in one scan conversion instead of one per polygon.
+    std::vector<QRegion> regions;
+    QPolygon outline;
+    const auto flush = [&] {
+        if (outline.size() >= 3)
+            regions.emplace_back(outline, Qt::OddEvenFill);
+        outline.clear();
+    };
+    std::size_t at = 0;
+    const auto polygons =
+        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+    for (std::size_t p = 0; p < polygons; ++p) {
+        const auto count = static_cast<std::size_t>(std::max(vertexCounts[p], 0));
+        if (count == 0 || at + count > points.size())
+            break;
+        const TPoint anchor = outline.isEmpty() ? points[at] : outline.front();
+        outline.append(QPolygon(points.begin() + static_cast<std::ptrdiff_t>(at),
+                                points.begin() + static_cast<std::ptrdiff_t>(at + count)));
+        outline.append(points[at]);
+        outline.append(anchor);
+        at += count;
+        if ((p + 1) % polygonsPerOutline == 0)
+            flush();
+    }
+    flush();
+    return exclusiveOrOfAll(regions);
+}
+
+namespace {
+
+QRgb opaque(TColor color, const QPalette& palette)
+{
+    const TColor rgb = ColorToRGB(color, palette);
+    return qRgb(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+// A solid fill of the region straight into the 32-bit frame, row by row.
+void fillRegion(QImage& image, const QRegion& region, QRgb color)
+{
+    const QRect bounds = image.rect();
+    for (const QRect& rect : region) {
+        const QRect r = rect.intersected(bounds);
+        if (r.isEmpty())
+            continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(row + r.left(), row + r.right() + 1, color);
+        }
+    }
+}
+
+// A material through a region: drawn only inside it.
+// Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
+class FramePainter {
+public:
+    explicit FramePainter(QImage& image) : m_image(image) {}
+
+    QPainter& painter()
+    {
+        if (!m_painter)
+            m_painter.emplace(&m_image);
+        return *m_painter;
+    }
+
+    // A material through a region: drawn only inside it.
+    void fillRegionWithMaterial(const QRegion& region, const QImage& material, TQvMaterialMode mode)
+    {
+        QPainter& p = painter();
+        p.setClipRegion(region);
+        FillWithMaterial(p, material, mode, m_image.size());
+        p.setClipping(false);
+    }
+
+private:
+    QImage& m_image;
+    std::optional<QPainter> m_painter;
+};
+
+struct FaceStyle
+{
+    QRgb color;
+    const QImage* material;
+};
+
+void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int32_t inset, std::int32_t width,
+                const FaceStyle& lighter, const FaceStyle& darker, const FacePairs& pairs, QImage& image,
+                FramePainter& painter, std::optional<QRegion>& clip)
+{
+    if (kind == bkNone)
+        return;
+    Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, inset, width);
+    PlaceInControl(faces, state, control);
+    const FaceStyle& firstStyle = kind == bkUP ? lighter : darker;
+    const FaceStyle& secondStyle = kind == bkUP ? darker : lighter;
+    const auto paintFace = [&](BevelFace face, const FaceStyle& style) {
+        const auto first = faces.begin() + 4 * face;
+        const QRegion region(QPolygon(first, first + 4), Qt::OddEvenFill);
+        if (clip)
+            *clip += region;
+        if (style.material)
+            painter.fillRegionWithMaterial(region, *style.material, state.MaterialMode);
+        else
+            fillRegion(image, region, style.color);
+    };
+    for (BevelFace face : pairs.first)
+        paintFace(face, firstStyle);
+    for (BevelFace face : pairs.second)
+        paintFace(face, secondStyle);
+}
+
+} // namespace
+
+void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
+                 const QPalette& palette, Frame& frame)
+{
+    frame.ClipRGN.reset();
+    if (state.TransparentMode != tmNone)
+        frame.ClipRGN = QRegion();
+    BuildFramePolygons(state, moused, control, frame.polygons, frame.scratch);
+
+    // The bitmap is only allocated anew when the control's size changed.
+    const QSize size = control.expandedTo(QSize(0, 0));
+    if (frame.CanvasBitmap.size() != size || frame.CanvasBitmap.format() != QImage::Format_RGB32)
+        frame.CanvasBitmap = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    QImage& image = frame.CanvasBitmap;
+    if (image.isNull())
+        return;
+
+    FramePainter painter(image);
+    const bool textured = !materials.back.isNull() && materials.back.width() != 0;
+    if (textured)
+        FillWithMaterial(painter.painter(), materials.back, state.MaterialMode, size);
+    else
+        image.fill(opaque(state.BackColor, palette));
+    if (!FrameGeometryFits(state))
+        return;
+
+    const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
+    const FaceStyle lighter{opaque(LighterColor(state.BevelColor, palette), palette),
+                            textured ? &materials.backLight : nullptr};
+    const FaceStyle darker{opaque(DarkerColor(state.BevelColor, palette), palette),
+                           textured ? &materials.backDark : nullptr};
+    paintBevel(state, control, state.OuterBevel, 0, state.OuterBevelWidth, lighter, darker, pairs, image, painter,
+               frame.ClipRGN);
+    const std::int32_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
+    paintBevel(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, lighter, darker, pairs, image,
+               painter, frame.ClipRGN);
+
+    const PolygonLists& polygons = frame.polygons;
+    if (!polygons.BlackPolyPoly.empty()) {
+        const bool hoverColor = moused && (state.MouseAction == maColor || state.MouseAction == maBoth);
+        const QRegion lit = PolyPolygonRegion(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN);
+        if (frame.ClipRGN)
+            *frame.ClipRGN += lit;
+        const bool foreTextured = !materials.fore.isNull() && materials.fore.width() != 0;
+        if (!foreTextured || hoverColor)
+            fillRegion(image, lit, opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette));
+        else
+            painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
+    }
+    if (!polygons.GrayPOlyPoly.empty()) {
+        const QRegion unlit = PolyPolygonRegion(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN);
+        if (frame.ClipRGN && state.TransparentMode == tmBackOnly)
+            *frame.ClipRGN += unlit;
+        if (textured)
+            painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
+        else
+            fillRegion(image, unlit, opaque(state.NumberBackColor, palette));
+    }
+}

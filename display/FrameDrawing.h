@@ -1,0 +1,63 @@
+#pragma once
+
+// The second half of a frame: background, bevels, lit and unlit elements painted into the off-screen frame
+// bitmap, and the region of what stays visible in the transparent modes.
+
+#include "display/FrameLayout.h"
+#include "display/IndicatorState.h"
+
+#include <QImage>
+#include <QPalette>
+#include <QRegion>
+
+#include <array>
+#include <optional>
+
+// The four faces of a bevel around the indicator rectangle, four points each in the order top, left, bottom,
+// right, in the unturned indicator frame: `inset` pixels in from the edge and `width` pixels wide.
+enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };
+Tpoints BevelFacePoints(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int32_t inset,
+                        std::int32_t width);
+
+// Which quarter (1 to 4) an angle in tenths of a degree falls in, for the light falling from the upper left:
+// the diagonals 450 and 1350 belong to quarter 2, 2250 and 3150 to quarter 4.
+int BevelQuarter(std::int32_t angle);
+
+// The faces that face the top and the left of the screen in that quarter (the first pair), and the other two.
+struct FacePairs
+{
+    std::array<BevelFace, 2> first;
+    std::array<BevelFace, 2> second;
+};
+FacePairs QuarterFaces(int quarter);
+
+// A region of several polygons under the alternate rule, also across polygons: where two overlap, the overlap is
+// outside.
+QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount);
+
+// The pictures a frame is textured with: the back material and its three shaded copies, and the fore material.
+// An empty image is no material.
+struct FrameMaterials
+{
+    QImage back;
+    QImage backLight;
+    QImage backDark;
+    QImage backShadow;
+    QImage fore;
+};
+
+// A rendered frame and what it was built from. Kept by the control between renders so that an unchanged size
+// reuses the bitmap and the lists.
+struct Frame
+{
+    QImage CanvasBitmap;            // 32 bits per pixel, the control's size
+    PolygonLists polygons;          // lit and unlit elements in control coordinates
+    std::optional<QRegion> ClipRGN; // what stays visible; none in the opaque mode
+    FrameScratch scratch;
+};
+
+// Rebuilds the whole frame from the state: geometry, bitmap and clip region. Colours are resolved through the
+// palette, so system colours follow the desktop's theme. A control size whose bitmap cannot be allocated gives
+// an empty bitmap and nothing drawn.
+void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
+                 const QPalette& palette, Frame& frame);

@@ -1,0 +1,129 @@
+#include "display/FrameLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool isDecimalPoint(char16_t c)
+{
+    return c == u'.' || c == u',';
+}
+
+// Pixel coordinates stay within this, so that the rotation's squares fit in 32 bits.
+constexpr std::int64_t coordinateLimit = 32767;
+
+} // namespace
+
+void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent>& cells)
+{
+    cells.clear();
+    if (signNumber <= 0)
+        return;
+    const auto wanted = static_cast<std::size_t>(signNumber);
+    const bool pointsJoin = kind != ik5x7matrix;
+    // The groups of the text from the left, at most as many as there are cells.
+    for (qsizetype i = 0; i < text.size() && cells.size() < wanted; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!pointsJoin) {
+            cells.push_back({c, false});
+        } else if (isDecimalPoint(c)) {
+            // A point at the very start lights the point of a blank cell; one after another point shows itself.
+            cells.push_back(i == 0 ? CellContent{u' ', true} : CellContent{c, false});
+        } else {
+            const bool pointFollows = i + 1 < text.size() && isDecimalPoint(text[i + 1].unicode());
+            cells.push_back({c, pointFollows});
+            if (pointFollows)
+                ++i;
+        }
+    }
+    // Right-aligned: blank cells in front of a short text.
+    cells.insert(cells.begin(), wanted - cells.size(), CellContent{});
+}
+
+std::int64_t FrameMargin(const IndicatorState& state)
+{
+    std::int64_t margin = state.IndicatorGap;
+    if (state.OuterBevel != bkNone)
+        margin += state.OuterBevelWidth;
+    if (state.InnerBevel != bkNone)
+        margin += state.InnerBevelWidth;
+    return margin;
+}
+
+CellSize CellSizeFor(const IndicatorState& state, std::int64_t margin)
+{
+    const std::int64_t height = state.IndicatorHeight;
+    const std::int64_t width = state.IndicatorWidth;
+    const std::int64_t signs = std::max<std::int64_t>(state.SignNumber, 1);
+    std::int64_t cellHeight = height - 2 * margin;
+    if (cellHeight <= 0 || cellHeight > height)
+        cellHeight = height;
+    const std::int64_t fullShare = width / signs;
+    std::int64_t cellWidth = (width - 2 * margin) / signs;
+    if (cellWidth <= 0 || cellWidth > fullShare)
+        cellWidth = fullShare;
+    return {static_cast<std::int32_t>(cellWidth), static_cast<std::int32_t>(cellHeight)};
+}
+
+void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tintegers& destinationVertex,
+                    const Tintegers& sourceVertex, std::int32_t& destinationCount, std::int32_t sourceCount)
+{
+    destinationPoints.insert(destinationPoints.end(), sourcePoints.begin(), sourcePoints.end());
+    destinationVertex.insert(destinationVertex.end(), sourceVertex.begin(), sourceVertex.end());
+    destinationCount += sourceCount;
+}
+
+void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
+{
+    RotatePointsAbout(points, state.IndicatorWidth / 2, state.IndicatorHeight / 2, state.IndicatorAngle);
+    OffsetPoints(points, (control.width() - state.IndicatorWidth) / 2, (control.height() - state.IndicatorHeight) / 2);
+}
+
+bool FrameGeometryFits(const IndicatorState& state)
+{
+    // The cells start at the margin and reach at most one indicator size past it; the bevels lie inside the
+    // indicator rectangle.
+    const std::int64_t margin = FrameMargin(state);
+    const std::int64_t reach =
+        std::max<std::int64_t>(state.IndicatorWidth, state.IndicatorHeight) + std::llabs(margin);
+    return reach <= coordinateLimit && state.OuterBevelWidth <= coordinateLimit &&
+           state.InnerBevelWidth <= coordinateLimit;
+}
+
+void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
+                        FrameScratch& scratch)
+{
+    polygons.BlackPolyPoly.clear();
+    polygons.GrayPOlyPoly.clear();
+    polygons.blackVertex.clear();
+    polygons.grayVertex.clear();
+    polygons.BlackN = 0;
+    polygons.GrayN = 0;
+    if (!FrameGeometryFits(state))
+        return;
+
+    const std::int64_t margin = FrameMargin(state);
+    const CellSize size = CellSizeFor(state, margin);
+    LayoutCells(state.IndicatorString, state.SignNumber, state.IndicatorKind, scratch.cells);
+
+    const CellParams params{state.IndicatorKind, state.IndicatorStyle, moused, state.MouseAction};
+    PolygonLists& cell = scratch.cell;
+    std::int32_t left = 0;
+    for (const CellContent& content : scratch.cells) {
+        const TRect rect{left, 0, left + size.width, size.height};
+        BuildCell(params, rect, content.character, content.point, cell.BlackPolyPoly, cell.GrayPOlyPoly,
+                  cell.blackVertex, cell.grayVertex, cell.BlackN, cell.GrayN);
+        AppendPolygons(polygons.BlackPolyPoly, cell.BlackPolyPoly, polygons.blackVertex, cell.blackVertex,
+                       polygons.BlackN, cell.BlackN);
+        AppendPolygons(polygons.GrayPOlyPoly, cell.GrayPOlyPoly, polygons.grayVertex, cell.grayVertex,
+                       polygons.GrayN, cell.GrayN);
+        left += size.width;
+    }
+
+    const auto shift = static_cast<std::int32_t>(margin);
+    OffsetPoints(polygons.BlackPolyPoly, shift, shift);
+    OffsetPoints(polygons.GrayPOlyPoly, shift, shift);
+    PlaceInControl(polygons.BlackPolyPoly, state, control);
+    PlaceInControl(polygons.GrayPOlyPoly, state, control);
+}

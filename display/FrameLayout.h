@@ -1,0 +1,66 @@
+#pragma once
+
+// The first half of a frame: the text laid out over the character cells, every cell's polygons collected into
+// the frame's lit and unlit poly-polygons, and those placed in the control (margin, rotation, centring).
+
+#include "display/CellGeometry.h"
+#include "display/IndicatorState.h"
+
+#include <QSize>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// One cell's share of the text: the character it shows and whether its decimal point is lit.
+struct CellContent
+{
+    char16_t character = u' ';
+    bool point = false;
+
+    friend bool operator==(const CellContent&, const CellContent&) = default;
+};
+
+// Replaces `cells` with exactly `signNumber` cells (none when it is not positive) showing `text` aligned to the
+// right. With the segment kinds a decimal point ("." or ",") joins the character before it; a leading point gets
+// a blank cell of its own with the point lit, and a point that follows another point shows as itself. With the
+// matrix kind every character takes a cell. A text that needs more cells keeps its left part, and only as much of
+// it is read as the cells can show.
+void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent>& cells);
+
+// Distance in pixels from the indicator's edge to the cells: the gap plus the width of each bevel that is drawn.
+// May be negative, since the gap may be.
+std::int64_t FrameMargin(const IndicatorState& state);
+
+// The size of one character cell in pixels. A margin that leaves no room (or a negative one, which would make
+// cells larger than the indicator) gives the indicator's height, or its width shared among the cells.
+struct CellSize
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+CellSize CellSizeFor(const IndicatorState& state, std::int64_t margin);
+
+// Appends the source poly-polygon to the destination one.
+void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tintegers& destinationVertex,
+                    const Tintegers& sourceVertex, std::int32_t& destinationCount, std::int32_t sourceCount);
+
+// Turns points of the indicator frame about its centre and centres them in a control of the given size: the
+// placement shared by the cells, the bevels and the window outline.
+void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control);
+
+// Whether every point of the frame stays within ±32767 pixels, where the rotation's integer squares fit 32 bits.
+// A frame outside that is not drawn at all (background only).
+bool FrameGeometryFits(const IndicatorState& state);
+
+// Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.
+struct FrameScratch
+{
+    std::vector<CellContent> cells;
+    PolygonLists cell;
+};
+
+// Rebuilds `polygons` for the whole frame, in control coordinates: every cell from left to right, each with all
+// of its elements, lit or unlit.
+void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
+                        FrameScratch& scratch);

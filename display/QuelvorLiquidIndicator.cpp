@@ -1,0 +1,397 @@
+#include "display/QuelvorLiquidIndicator.h"
+
+#include "display/IndicatorAccessible.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// X11 windows cannot be larger than this, and it keeps every frame coordinate within the rotation's range.
+constexpr int maximumControlSide = 32767;
+
+// A material in a format the painter draws directly: indexed pictures without a full colour table, and other
+// rare formats, are converted once here instead of at every render.
+QImage drawableMaterial(const QImage& material)
+{
+    if (material.isNull())
+        return {};
+    return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+}
+
+double radians(int angle)
+{
+    return (angle * std::numbers::pi) / 1800;
+}
+
+} // namespace
+
+TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
+    : QWidget(parent)
+{
+    InstallIndicatorAccessibility();
+    setOpaque(true);
+    setMaximumSize(maximumControlSide, maximumControlSide);
+    resize(m_state.IndicatorWidth, m_state.IndicatorHeight);
+    UpdateWindowRegion();
+    RenderFrame();
+}
+
+TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
+
+QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
+{
+    const double alpha = radians(angle);
+    const double c = std::cos(alpha);
+    const double s = std::sin(alpha);
+    const double width = std::fabs(c * indicatorWidth) + std::fabs(s * indicatorHeight);
+    const double height = std::fabs(s * indicatorWidth) + std::fabs(c * indicatorHeight);
+    return {roundToPixel(width), roundToPixel(height)};
+}
+
+void TQuelvorLiquidIndicator::Loaded()
+{
+    Imloaded = true;
+    PrepareMaterials();
+    UpdateWindowRegion();
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::RenderFrame()
+{
+    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame);
+    ++m_renderCount;
+}
+
+void TQuelvorLiquidIndicator::renderAndUpdate()
+{
+    RenderFrame();
+    update();
+}
+
+void TQuelvorLiquidIndicator::PrepareMaterials()
+{
+    BackMaterialCopies copies = ::PrepareMaterials(m_materials.back, m_state.MaterialShadowMode);
+    m_materials.backDark = std::move(copies.D);
+    m_materials.backLight = std::move(copies.L);
+    m_materials.backShadow = std::move(copies.LD);
+}
+
+void TQuelvorLiquidIndicator::UpdateWindowRegion()
+{
+    Tpoints corners{{0, 0}, {m_state.IndicatorWidth, 0}, {m_state.IndicatorWidth, m_state.IndicatorHeight},
+                    {0, m_state.IndicatorHeight}};
+    PlaceInControl(corners, m_state, size());
+    if (!parentWidget())
+        return;
+    QPolygon outline(corners.begin(), corners.end());
+    setMask(QRegion(outline, Qt::OddEvenFill));
+    m_windowOutline = std::move(outline);
+}
+
+void TQuelvorLiquidIndicator::postRefresh()
+{
+    // Posted events are delivered one by one and never merged: every post renders once.
+    QCoreApplication::postEvent(this, new QEvent(CM_INDICATORREFRESH));
+}
+
+void TQuelvorLiquidIndicator::setOpaque(bool opaque)
+{
+    // Opaque: nothing behind the control is painted first. Otherwise the parent's background shows wherever the
+    // clip region leaves the frame out.
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+QRegion TQuelvorLiquidIndicator::outlineInParent() const
+{
+    QRegion outline = mask().isEmpty() ? QRegion(rect()) : mask();
+    outline.translate(pos());
+    return outline;
+}
+
+void TQuelvorLiquidIndicator::applyResizeSteps()
+{
+    const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
+    const QRegion before = parentWidget() ? outlineInParent() : QRegion();
+    setGeometry(QRect(pos(), turned));
+    UpdateWindowRegion();
+    if (QWidget* parent = parentWidget())
+        parent->update(before);
+    RenderFrame();
+    if (QWidget* parent = parentWidget())
+        parent->update();
+}
+
+void TQuelvorLiquidIndicator::applyAngleSteps()
+{
+    setGeometry(QRect(pos(), TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle)));
+    UpdateWindowRegion();
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double alpha = radians(m_state.IndicatorAngle);
+    if (std::fabs(std::sin(alpha)) < 0.0001) {
+        // Upright or upside down: the indicator follows whatever size the control is given.
+        m_state.IndicatorHeight = height();
+        m_state.IndicatorWidth = width();
+        UpdateWindowRegion();
+        postRefresh();
+    } else if (std::fabs(std::cos(alpha)) < 0.0001) {
+        // A quarter turn: the same with width and height swapped.
+        m_state.IndicatorHeight = width();
+        m_state.IndicatorWidth = height();
+        UpdateWindowRegion();
+        renderAndUpdate();
+    } else {
+        // Any other angle: the control keeps the bounding size of the turned indicator.
+        const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
+        const QRegion before = parentWidget() ? outlineInParent() : QRegion();
+        setGeometry(QRect(pos(), turned));
+        if (QWidget* parent = parentWidget()) {
+            parent->update(before);
+            parent->update();
+        }
+        postRefresh();
+    }
+}
+
+bool TQuelvorLiquidIndicator::event(QEvent* event)
+{
+    if (event->type() == CM_INDICATORREFRESH) {
+        renderAndUpdate();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
+{
+    Moused = true;
+    postRefresh();
+    QWidget::enterEvent(event);
+    emit onMouseEnter(this);
+}
+
+void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
+{
+    Moused = false;
+    postRefresh();
+    QWidget::leaveEvent(event);
+    emit onMouseExit(this);
+}
+
+void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_frame.ClipRGN)
+        painter.setClipRegion(*m_frame.ClipRGN);
+    painter.drawImage(0, 0, m_frame.CanvasBitmap);
+}
+
+void TQuelvorLiquidIndicator::textChanged()
+{
+    NotifyIndicatorTextChanged(this);
+}
+
+// The write methods.
+
+void TQuelvorLiquidIndicator::setSignNumber(int value)
+{
+    if (value <= 0 || value == m_state.SignNumber)
+        return;
+    m_state.SignNumber = value;
+    if (!Imloaded)
+        return;
+    UpdateWindowRegion();
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
+{
+    if (value <= 0 || value == m_state.IndicatorWidth)
+        return;
+    m_state.IndicatorWidth = value;
+    if (Imloaded)
+        applyResizeSteps();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
+{
+    if (value <= 0 || value == m_state.IndicatorHeight)
+        return;
+    m_state.IndicatorHeight = value;
+    if (Imloaded)
+        applyResizeSteps();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
+{
+    if (value == m_state.IndicatorAngle)
+        return;
+    m_state.IndicatorAngle = value;
+    if (Imloaded)
+        applyAngleSteps();
+}
+
+namespace {
+
+// Stores a value that renders on every change; true when it changed.
+template <typename T>
+bool store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void TQuelvorLiquidIndicator::setIndicatorGap(int value)
+{
+    if (store(m_state.IndicatorGap, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
+{
+    if (!store(m_state.IndicatorString, value))
+        return;
+    renderAndUpdate();
+    textChanged();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorKind(TQvIndicatorKind value)
+{
+    if (store(m_state.IndicatorKind, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setInnerBevel(TQvBevelKind value)
+{
+    if (store(m_state.InnerBevel, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setOuterBevel(TQvBevelKind value)
+{
+    if (store(m_state.OuterBevel, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setInnerBevelWidth(int value)
+{
+    if (value > 0 && store(m_state.InnerBevelWidth, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setOuterBevelWidth(int value)
+{
+    if (value > 0 && store(m_state.OuterBevelWidth, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setBevelColor(uint value)
+{
+    if (store(m_state.BevelColor, TColor(value)))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setBackColor(uint value)
+{
+    if (store(m_state.BackColor, TColor(value)))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setNumberForeColor(uint value)
+{
+    if (store(m_state.NumberForeColor, TColor(value)))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setNumberForeColor1(uint value)
+{
+    if (store(m_state.NumberForeColor1, TColor(value)))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setNumberBackColor(uint value)
+{
+    if (store(m_state.NumberBackColor, TColor(value)))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setIndicatorStyle(TQvIndicatorStyle value)
+{
+    if (store(m_state.IndicatorStyle, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setMouseAction(TQvMouseAction value)
+{
+    if (store(m_state.MouseAction, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
+{
+    if (!store(m_state.TransparentMode, value))
+        return;
+    setOpaque(value == tmNone);
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
+{
+    m_state.ColorScheme = value;
+    if (!Imloaded)
+        return;
+    const SchemeColors colors = ColorSchemeColors(value);
+    m_state.BackColor = colors.BackColor;
+    m_state.BevelColor = colors.BevelColor;
+    m_state.NumberBackColor = colors.NumberBackColor;
+    m_state.NumberForeColor = colors.NumberForeColor;
+    m_state.NumberForeColor1 = colors.NumberForeColor1;
+    postRefresh();
+}
+
+void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
+{
+    m_materials.back = drawableMaterial(value);
+    PrepareMaterials();
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
+{
+    m_materials.fore = drawableMaterial(value);
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)
+{
+    if (!store(m_state.MaterialShadowMode, value))
+        return;
+    PrepareMaterials();
+    renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setMaterialMode(TQvMaterialMode value)
+{
+    if (store(m_state.MaterialMode, value))
+        renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setForeMaterialMode(TQvMaterialMode value)
+{
+    if (store(m_state.ForeMaterialMode, value))
+        renderAndUpdate();
+}

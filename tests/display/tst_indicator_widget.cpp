@@ -1,0 +1,361 @@
+#include "display/QuelvorLiquidIndicator.h"
+
+#include <QAccessible>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void flushPostedRefreshes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
+}
+
+// A form's way of making the control: on a parent, stored properties first, then Loaded.
+struct Form
+{
+    QWidget window;
+    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+
+    explicit Form(bool load = true, QSize size = QSize(193, 65))
+    {
+        window.resize(400, 400);
+        lcd->setGeometry(QRect(QPoint(8, 8), size));
+        lcd->setIndicatorWidth(size.width());
+        lcd->setIndicatorHeight(size.height());
+        if (load)
+            lcd->Loaded();
+        window.show();
+        QCoreApplication::processEvents();
+        flushPostedRefreshes();
+    }
+};
+
+QPolygon outline(std::initializer_list<QPoint> points)
+{
+    return QPolygon(points);
+}
+
+
+} // namespace
+
+class TestIndicatorWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void construction_defaults()
+    {
+        TQuelvorLiquidIndicator lcd;
+        QCOMPARE(lcd.size(), QSize(172, 36));
+        QVERIFY(!lcd.isLoaded());
+        QVERIFY(lcd.testAttribute(Qt::WA_OpaquePaintEvent));
+        QCOMPARE(lcd.frame().CanvasBitmap.size(), QSize(172, 36));
+        QCOMPARE(lcd.frame().ClipRGN, std::nullopt);
+        QVERIFY(!lcd.windowOutline());
+        QCOMPARE(lcd.Indicatorstring(), QString());
+        // Ten blank cells of seven segments and a point: everything unlit.
+        QCOMPARE(lcd.frame().polygons.GrayN, 80);
+        QCOMPARE(lcd.frame().polygons.BlackN, 0);
+    }
+
+    void publishedProperties_inDeclarationOrderWithDefaults()
+    {
+        TQuelvorLiquidIndicator lcd;
+        const QMetaObject* meta = lcd.metaObject();
+        QStringList names;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            names << QString::fromLatin1(meta->property(i).name());
+        const QStringList expected{"ColorScheme", "SignNumber", "IndicatorWidth", "IndicatorHeight",
+                                   "IndicatorAngle", "IndicatorGap", "Indicatorstring", "IndicatorKind",
+                                   "InnerBevel", "OuterBevel", "InnerBevelWidth", "OuterBevelWidth",
+                                   "BevelColor", "BackColor", "NumberForeColor", "NumberForeColor1",
+                                   "NumberBackColor", "IndicatorStyle", "MouseAction", "TransparentMode",
+                                   "BackMaterial", "ForeMaterial", "MaterialShadowMode", "MaterialMode",
+                                   "ForeMaterialMode"};
+        QCOMPARE(names, expected);
+        QCOMPARE(lcd.property("SignNumber").toInt(), 10);
+        QCOMPARE(lcd.property("IndicatorGap").toInt(), 2);
+        QCOMPARE(lcd.property("BevelColor").toUInt(), 0xDDDDDDu);
+        QCOMPARE(lcd.property("NumberForeColor").toUInt(), 0x363636u);
+        QCOMPARE(lcd.property("NumberForeColor1").toUInt(), 0x0000FFu);
+        QCOMPARE(lcd.property("NumberBackColor").toUInt(), 0xD3D3D3u);
+        QCOMPARE(lcd.property("InnerBevel").value<TQvBevelKind>(), bkDown);
+        QCOMPARE(lcd.property("OuterBevel").value<TQvBevelKind>(), bkUP);
+        QCOMPARE(lcd.property("IndicatorStyle").value<TQvIndicatorStyle>(), isNormal);
+        QVERIFY(lcd.property("BackMaterial").value<QImage>().isNull());
+        // Enumerations go by name, as a form or a tool sets them.
+        QVERIFY(lcd.setProperty("IndicatorKind", QStringLiteral("ik9segment")));
+        QCOMPARE(lcd.IndicatorKind(), ik9segment);
+    }
+
+    // Writes and what they cause: ignored, stored only (before loading), or rendered at once.
+    void writeReactions_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("rendered");
+        QTest::newRow("width 0 ignored") << QByteArray("IndicatorWidth") << QVariant(0) << true << false << false;
+        QTest::newRow("width -5 ignored") << QByteArray("IndicatorWidth") << QVariant(-5) << true << false << false;
+        QTest::newRow("signs 0 ignored") << QByteArray("SignNumber") << QVariant(0) << true << false << false;
+        QTest::newRow("bevel width 0 ignored") << QByteArray("OuterBevelWidth") << QVariant(0) << true << false
+                                               << false;
+        QTest::newRow("same gap ignored") << QByteArray("IndicatorGap") << QVariant(4) << true << true << false;
+        QTest::newRow("signs before loading") << QByteArray("SignNumber") << QVariant(7) << false << true << false;
+        QTest::newRow("width before loading") << QByteArray("IndicatorWidth") << QVariant(100) << false << true
+                                              << false;
+        QTest::newRow("angle before loading") << QByteArray("IndicatorAngle") << QVariant(450) << false << true
+                                              << false;
+        QTest::newRow("signs loaded") << QByteArray("SignNumber") << QVariant(7) << true << true << true;
+        QTest::newRow("negative gap") << QByteArray("IndicatorGap") << QVariant(-3) << false << true << true;
+        QTest::newRow("colour before loading") << QByteArray("BackColor") << QVariant(0x123456u) << false << true
+                                               << true;
+        QTest::newRow("kind") << QByteArray("IndicatorKind") << QVariant::fromValue(ik5x7matrix) << false << true
+                              << true;
+        QTest::newRow("transparent") << QByteArray("TransparentMode") << QVariant::fromValue(tmAll) << true << true
+                                     << true;
+        QTest::newRow("same shadow mode") << QByteArray("MaterialShadowMode") << QVariant::fromValue(msmDark) << true
+                                          << true << false;
+        QTest::newRow("material always") << QByteArray("BackMaterial") << QVariant(QImage()) << true << true << true;
+    }
+
+    void writeReactions()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        QFETCH(bool, loaded);
+        QFETCH(bool, stored);
+        QFETCH(bool, rendered);
+        Form form(loaded);
+        form.lcd->setIndicatorGap(4);
+        flushPostedRefreshes();
+        const QVariant before = form.lcd->property(name.constData());
+        const quint64 renders = form.lcd->renderCount();
+        QVERIFY(form.lcd->setProperty(name.constData(), value));
+        QCOMPARE(form.lcd->property(name.constData()) == value, stored);
+        if (!stored)
+            QCOMPARE(form.lcd->property(name.constData()), before);
+        QCOMPARE(form.lcd->renderCount() > renders, rendered);
+    }
+
+    void indicatorstring_comparesCaseSensitively()
+    {
+        Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("ab"));
+        const quint64 renders = form.lcd->renderCount();
+        form.lcd->setIndicatorstring(QStringLiteral("ab"));
+        QCOMPARE(form.lcd->renderCount(), renders);
+        form.lcd->setIndicatorstring(QStringLiteral("aB"));
+        QCOMPARE(form.lcd->renderCount(), renders + 1);
+    }
+
+    void colorScheme_onlyAfterLoading()
+    {
+        Form notLoaded(false);
+        notLoaded.lcd->setColorScheme(csBlack);
+        QCOMPARE(notLoaded.lcd->ColorScheme(), csBlack);
+        QCOMPARE(notLoaded.lcd->BackColor(), 0xDDDDDDu);
+
+        Form form;
+        const quint64 renders = form.lcd->renderCount();
+        form.lcd->setColorScheme(csBlack);
+        QCOMPARE(form.lcd->BackColor(), 0x000000u);
+        QCOMPARE(form.lcd->NumberForeColor1(), 0x0080FFu);
+        QCOMPARE(form.lcd->renderCount(), renders); // the colours show at the posted refresh
+        flushPostedRefreshes();
+        QCOMPARE(form.lcd->renderCount(), renders + 1);
+        form.lcd->setBackColor(0x112233);
+        form.lcd->setColorScheme(csBlack);
+        QCOMPARE(form.lcd->BackColor(), 0x000000u);
+    }
+
+    void turnedSizeAndOutline_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPolygon>("outline");
+        QTest::newRow("0") << 0 << QSize(193, 65) << outline({{0, 0}, {193, 0}, {193, 65}, {0, 65}});
+        QTest::newRow("900") << 900 << QSize(65, 193) << outline({{0, 192}, {0, -1}, {65, -1}, {65, 192}});
+        QTest::newRow("450") << 450 << QSize(182, 182) << outline({{0, 135}, {136, -1}, {182, 44}, {46, 181}});
+        QTest::newRow("-450") << -450 << QSize(182, 182) << QPolygon();
+    }
+
+    void turnedSizeAndOutline()
+    {
+        QFETCH(int, angle);
+        QFETCH(QSize, size);
+        QFETCH(QPolygon, outline);
+        Form form;
+        form.lcd->setIndicatorAngle(angle);
+        flushPostedRefreshes();
+        QCOMPARE(form.lcd->size(), size);
+        QCOMPARE(form.lcd->pos(), QPoint(8, 8));
+        QCOMPARE(form.lcd->IndicatorWidth(), 193);
+        QCOMPARE(form.lcd->IndicatorHeight(), 65);
+        QVERIFY(form.lcd->windowOutline().has_value());
+        if (!outline.isEmpty())
+            QCOMPARE(*form.lcd->windowOutline(), outline);
+        QCOMPARE(form.lcd->mask(), QRegion(*form.lcd->windowOutline(), Qt::OddEvenFill));
+        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), size);
+    }
+
+    void resizeBranches_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QSize>("resizeTo");
+        QTest::addColumn<QSize>("finalSize");
+        QTest::addColumn<int>("indicatorWidth");
+        QTest::addColumn<int>("indicatorHeight");
+        QTest::newRow("upright follows") << 0 << QSize(250, 80) << QSize(250, 80) << 250 << 80;
+        QTest::newRow("quarter turn swaps") << 900 << QSize(80, 250) << QSize(80, 250) << 250 << 80;
+        QTest::newRow("half turn follows") << 1800 << QSize(250, 80) << QSize(250, 80) << 250 << 80;
+        QTest::newRow("diagonal refuses") << 450 << QSize(300, 90) << QSize(182, 182) << 193 << 65;
+    }
+
+    void resizeBranches()
+    {
+        QFETCH(int, angle);
+        QFETCH(QSize, resizeTo);
+        QFETCH(QSize, finalSize);
+        QFETCH(int, indicatorWidth);
+        QFETCH(int, indicatorHeight);
+        Form form;
+        form.lcd->setIndicatorAngle(angle);
+        flushPostedRefreshes();
+        form.lcd->resize(resizeTo);
+        flushPostedRefreshes();
+        QCOMPARE(form.lcd->size(), finalSize);
+        QCOMPARE(form.lcd->IndicatorWidth(), indicatorWidth);
+        QCOMPARE(form.lcd->IndicatorHeight(), indicatorHeight);
+        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), finalSize);
+    }
+
+    void mouseEnterAndLeave()
+    {
+        Form form;
+        QSignalSpy entered(form.lcd, &TQuelvorLiquidIndicator::onMouseEnter);
+        QSignalSpy left(form.lcd, &TQuelvorLiquidIndicator::onMouseExit);
+        const quint64 renders = form.lcd->renderCount();
+        QEnterEvent enter(QPointF(5, 5), QPointF(13, 13), QPointF(13, 13));
+        QCoreApplication::sendEvent(form.lcd, &enter);
+        QVERIFY(form.lcd->isMoused());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(form.lcd, &leave);
+        QVERIFY(!form.lcd->isMoused());
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(left.count(), 1);
+        QCOMPARE(entered.first().first().value<TQuelvorLiquidIndicator*>(), form.lcd);
+        // Each post renders once, none merged.
+        flushPostedRefreshes();
+        QCOMPARE(form.lcd->renderCount(), renders + 2);
+    }
+
+    void transparentMode_switchesOpaquePainting()
+    {
+        Form form;
+        form.lcd->setTransparentMode(tmAll);
+        QVERIFY(!form.lcd->testAttribute(Qt::WA_OpaquePaintEvent));
+        QVERIFY(form.lcd->frame().ClipRGN.has_value());
+        form.lcd->setTransparentMode(tmNone);
+        QVERIFY(form.lcd->testAttribute(Qt::WA_OpaquePaintEvent));
+        QCOMPARE(form.lcd->frame().ClipRGN, std::nullopt);
+    }
+
+    // The same state renders the same frame, whether a setter, the posted refresh or Loaded did it.
+    void renderPaths_giveTheSameFrame()
+    {
+        Form viaSetter;
+        viaSetter.lcd->setIndicatorstring(QStringLiteral("12:34"));
+        const QImage expected = viaSetter.lcd->frame().CanvasBitmap.copy();
+
+        Form viaLoaded(false);
+        viaLoaded.lcd->setIndicatorstring(QStringLiteral("12:34"));
+        viaLoaded.lcd->Loaded();
+        QCOMPARE(viaLoaded.lcd->frame().CanvasBitmap, expected);
+
+        Form viaRefresh;
+        viaRefresh.lcd->setIndicatorstring(QStringLiteral("12:34"));
+        viaRefresh.lcd->setColorScheme(csSilver); // posts a refresh
+        viaRefresh.lcd->setBackColor(0xDDDDDD);
+        flushPostedRefreshes();
+        QCOMPARE(viaRefresh.lcd->frame().CanvasBitmap, expected);
+    }
+
+    void backMaterial_alwaysPrepares()
+    {
+        Form form;
+        QImage material(8, 8, QImage::Format_RGB32);
+        material.fill(qRgb(100, 100, 100));
+        form.lcd->setBackMaterial(material);
+        QCOMPARE(form.lcd->materials().backDark.pixel(0, 0), qRgb(36, 36, 36));
+        const quint64 renders = form.lcd->renderCount();
+        form.lcd->setBackMaterial(material);
+        QCOMPARE(form.lcd->renderCount(), renders + 1);
+        form.lcd->setMaterialShadowMode(msmLight);
+        QCOMPARE(form.lcd->materials().backShadow.pixel(0, 0), qRgb(132, 132, 132));
+    }
+
+    void accessibleText_followsTheString()
+    {
+        Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.lcd);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("02:59"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("02:59"));
+        form.lcd->setIndicatorstring(QStringLiteral("00:00"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("00:00"));
+        form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Remaining time"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
+    }
+
+    // Hostile values must neither crash nor hang nor leave the frame inconsistent.
+    void hostileValues_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("one sign") << QByteArray("SignNumber") << QVariant(1);
+        QTest::newRow("100000 signs") << QByteArray("SignNumber") << QVariant(100000);
+        QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1);
+        QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000);
+        QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000);
+        QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000);
+        QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000);
+        QTest::newRow("largest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("smallest angle") << QByteArray("IndicatorAngle")
+                                        << QVariant(std::numeric_limits<int>::min() + 1);
+        QTest::newRow("largest bevel") << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("million characters") << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8'));
+        QTest::newRow("unpaired surrogates") << QByteArray("Indicatorstring")
+                                             << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.'));
+        QTest::newRow("1x1 material") << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono));
+        QTest::newRow("indexed material") << QByteArray("ForeMaterial")
+                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8));
+        QTest::newRow("huge material") << QByteArray("BackMaterial")
+                                       << QVariant(QImage(4000, 3000, QImage::Format_ARGB32));
+    }
+
+    void hostileValues()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
+        form.lcd->setMaterialMode(mmTile);
+        form.lcd->setForeMaterialMode(mmTile);
+        QVERIFY(form.lcd->setProperty(name.constData(), value));
+        flushPostedRefreshes();
+        QVERIFY(form.lcd->width() <= 32767 && form.lcd->height() <= 32767);
+        const PolygonLists& polygons = form.lcd->frame().polygons;
+        QCOMPARE(qsizetype(polygons.BlackN), qsizetype(polygons.blackVertex.size()));
+        QCOMPARE(qsizetype(polygons.GrayN), qsizetype(polygons.grayVertex.size()));
+        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), form.lcd->size());
+        form.lcd->grab();
+    }
+};
+
+QTEST_MAIN(TestIndicatorWidget)
+#include "tst_indicator_widget.moc"
