@@ -1,0 +1,114 @@
+#include "app/F_Brev2.h"
+
+#include "app/MainStrings.h"
+#include "common/PxDialogs.h"
+#include "common/PxUtils.h"
+#include "resources/GlyphImages.h"
+#include "resources/ProgramResources.h"
+#include "ui_F_Brev2.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QScreen>
+#include <QSoundEffect>
+
+namespace F_Brev2 {
+
+namespace {
+
+QFont tahoma(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::TFBrev2>())
+{
+    ProgramResources::Initialize();
+    m_ui->setupUi(this);
+    setFont(tahoma(11));
+    m_ui->LMessage->setFont(tahoma(29));
+    m_ui->BBOK->setFont(tahoma(13, true));
+    m_ui->BBOK->setIcon(glyphIcon(QImage(ProgramResources::GlyphCheck), 2));
+    m_ui->BBOK->setIconSize({18, 18});
+    m_ui->BBOK->setFocus();
+    FormCreate(mainWindow);
+}
+
+TFBrev2::~TFBrev2() = default;
+
+QLabel* TFBrev2::Image() const { return m_ui->Image; }
+QLabel* TFBrev2::LMessage() const { return m_ui->LMessage; }
+QPushButton* TFBrev2::BBOK() const { return m_ui->BBOK; }
+
+void TFBrev2::FormCreate(QWidget* mainWindow)
+{
+    if (mainWindow)
+        setWindowTitle(mainWindow->windowTitle());
+    m_ui->LMessage->setText(QString::fromUtf16(F_Brev::MainStrings[PxDialogs::LangIndex][2]));
+    m_ui->BBOK->setText(QString::fromUtf16(F_Brev::MainStrings[PxDialogs::LangIndex][3]));
+    m_ui->LMessage->adjustSize();
+
+    // 64 pixels left of the message (icon and gap), 32 right of it, and OK centred below.
+    const int clientWidth = m_ui->LMessage->x() + m_ui->LMessage->width() + 2 * m_ui->Image->x();
+    setFixedSize(clientWidth, 112);
+    m_ui->BBOK->move((clientWidth - m_ui->BBOK->width()) / 2, m_ui->BBOK->y());
+}
+
+void TFBrev2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        FormShow();
+    }
+}
+
+void TFBrev2::FormShow()
+{
+    m_soundStarted = playSound();
+    if (!m_soundStarted)
+        QApplication::beep();
+    PxUtils::ForceWindowToFront(this);
+}
+
+bool TFBrev2::playSound()
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return false;
+    if (!m_sound) {
+        m_sound = new QSoundEffect(this);
+        m_sound->setSource(QUrl(QStringLiteral("qrc") + ProgramResources::AlertSound));
+        // Loading is asynchronous: a sound that turns out to be unplayable still gets the beep.
+        connect(m_sound, &QSoundEffect::statusChanged, this, [this] {
+            if (m_sound->status() == QSoundEffect::Error) {
+                m_soundStarted = false;
+                QApplication::beep();
+            }
+        });
+    }
+    m_sound->play();
+    return m_sound->status() != QSoundEffect::Error;
+}
+
+void TFBrev2::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not dismiss the alert: only OK and the caption's close button do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace F_Brev2

@@ -1,0 +1,54 @@
+#pragma once
+
+// The alert window: always on top, the program's icon, "Your tea is prepared" in the chosen language and OK. It
+// plays the alert sound when shown and forces itself to the front; whichever way it is closed, the end of the
+// countdown goes on and the program ends.
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFBrev2;
+}
+class QLabel;
+class QPushButton;
+class QSoundEffect;
+
+namespace F_Brev2 {
+
+class TFBrev2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `mainWindow` gives the caption; the window starts hidden.
+    explicit TFBrev2(QWidget* mainWindow, QWidget* parent = nullptr);
+    ~TFBrev2() override;
+
+    QLabel* Image() const;
+    QLabel* LMessage() const;
+    QPushButton* BBOK() const;
+
+    // Whether the alert sound could be started the last time the window was shown (false: the beep sounded).
+    bool soundStarted() const { return m_soundStarted; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate(QWidget* mainWindow);
+    void FormShow();
+    bool playSound();
+
+    std::unique_ptr<Ui::TFBrev2> m_ui;
+    // Made when the window is first shown: most runs end before that, and the audio stack is not cheap.
+    QSoundEffect* m_sound = nullptr;
+    bool m_soundStarted = false;
+};
+
+// The program's alert window, while it exists.
+inline TFBrev2* FBrev2 = nullptr;
+
+} // namespace F_Brev2

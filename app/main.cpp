@@ -1,0 +1,33 @@
+#include "app/F_Brev.h"
+#include "app/F_Brev2.h"
+#include "app/UnitInitialization.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    F_Brev::InitializeUnit();
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brevolo"));
+    QApplication::setOrganizationName(QStringLiteral("Vantreo"));
+    QApplication::setDesktopFileName(QStringLiteral("brevolo"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/brevolo-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+
+    F_Brev::TFBrev mainWindow;
+    F_Brev::FBrev = &mainWindow;
+    F_Brev2::TFBrev2 alertWindow(&mainWindow);
+    F_Brev2::FBrev2 = &alertWindow;
+
+    mainWindow.show();
+    const int status = QApplication::exec();
+
+    F_Brev2::FBrev2 = nullptr;
+    F_Brev::FBrev = nullptr;
+    return status;
+}

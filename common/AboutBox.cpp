@@ -1,0 +1,132 @@
+#include "common/AboutBox.h"
+
+#include "common/PxDialogs.h"
+#include "common/PxUtils.h"
+#include "platform/ProgramArguments.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <functional>
+
+namespace PxDialogs {
+
+namespace {
+
+QString dialogString(int entry)
+{
+    return QString::fromUtf16(DialogStrings[LangIndex][entry]);
+}
+
+QLabel* addLabel(QDialog* box, const QString& text, QPoint position)
+{
+    auto* label = new QLabel(text, box);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+void setLabelFont(QLabel* label, int points, bool bold)
+{
+    QFont font = label->font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    label->setFont(font);
+    label->adjustSize();
+}
+
+// A label that opens something when clicked: blue, underlined, with the hand cursor.
+class LinkLabel : public QLabel
+{
+public:
+    LinkLabel(const QString& text, QDialog* box, QPoint position, std::function<void(QLabel*)> onClick)
+        : QLabel(text, box), m_onClick(std::move(onClick))
+    {
+        move(position);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        setPalette(colours);
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+        setCursor(Qt::PointingHandCursor);
+        adjustSize();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (rect().contains(event->position().toPoint()))
+            m_onClick(this);
+    }
+
+private:
+    std::function<void(QLabel*)> m_onClick;
+};
+
+} // namespace
+
+TFAbout::TFAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(dialogString(0) + QStringLiteral("..."));
+    setFixedSize(264, 208);
+
+    setLabelFont(addLabel(this, QApplication::applicationDisplayName(), {64, 16}), 14, true);
+    const QString version = PxUtils::FileVersionString(platform::ProgramFilePath());
+    setLabelFont(addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45}), 10, true);
+    addLabel(this, dialogString(2), {64, 72});
+    addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(platform::ProgramFilePath())), {64, 96});
+    addLabel(this, dialogString(4) + u':', {64, 116});
+    new LinkLabel(QString::fromUtf16(MakerSite) + u'/' + PageName, this, {104, 116},
+                  [this](QLabel* label) { WebClick(label); });
+    addLabel(this, dialogString(5) + u':', {64, 136});
+    new LinkLabel(QString::fromUtf16(MakerEmail), this, {104, 136}, [this](QLabel* label) { EmailClick(label); });
+
+    // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
+    auto* ok = new QPushButton(dialogString(6), this);
+    ok->setGeometry(96, 168, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* image = new QLabel(this);
+    image->setGeometry(16, 16, 32, 32);
+    image->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+
+    // Centred over the owner, never above or left of the desktop's top-left corner.
+    if (owner) {
+        const QRect frame = owner->geometry();
+        move(std::max(0, frame.left() + (frame.width() - width()) / 2),
+             std::max(0, frame.top() + (frame.height() - height()) / 2));
+    }
+}
+
+void TFAbout::WebClick(QLabel* sender)
+{
+    PxUtils::ShellOpen(sender->text());
+}
+
+void TFAbout::EmailClick(QLabel* sender)
+{
+    PxUtils::ShellOpen(QStringLiteral("mailto:") + sender->text());
+}
+
+int CopyrightYear(const QString& programPath, QDate today)
+{
+    const QDateTime modified = QFileInfo(programPath).lastModified();
+    return modified.isValid() ? modified.toLocalTime().date().year() : today.year();
+}
+
+void ShowAbout()
+{
+    QWidget* owner = QApplication::activeWindow();
+    TFAbout box(owner);
+    box.exec();
+}
+
+} // namespace PxDialogs
