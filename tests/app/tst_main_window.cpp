@@ -1,0 +1,323 @@
+#include "app/F_Brev.h"
+#include "common/PxDialogs.h"
+#include "display/QuelvorLiquidIndicator.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace F_Brev;
+
+namespace {
+
+// A main window on a fake clock and a settings file of its own; the alert is only counted.
+struct Fixture
+{
+    QTemporaryDir settings;
+    std::uint32_t now = 5000;
+    int alerts = 0;
+    std::unique_ptr<TFBrev> window;
+
+    explicit Fixture(QStringList extraArguments = {})
+    {
+        MainWindowSetup setup;
+        setup.arguments = QStringList{QStringLiteral("brevolo")} + extraArguments;
+        setup.programPath = QCoreApplication::applicationFilePath();
+        setup.store = platform::SettingsStore(settings.filePath(QStringLiteral("Vantreo/Brev.conf")));
+        setup.timeSeparator = u':';
+        setup.tickSource = [this] { return now; };
+        setup.pause = [](std::uint32_t) {};
+        setup.showAlertModally = [this] { ++alerts; };
+        window = std::make_unique<TFBrev>(std::move(setup));
+    }
+
+    QString shown() const { return window->LCD()->Indicatorstring(); }
+    std::uint32_t preset() const { return window->countdown().PresetSeconds(); }
+    QString savedFile() const { return settings.filePath(QStringLiteral("Vantreo/Brev.conf")); }
+
+    // The four buttons' enabled states, in the order BBInc, BBDec, BBStart, BBStop.
+    QList<bool> buttons() const
+    {
+        return {window->BBInc()->isEnabled(), window->BBDec()->isEnabled(), window->BBStart()->isEnabled(),
+                window->BBStop()->isEnabled()};
+    }
+};
+
+const QList<bool> idleButtons{true, true, true, false};
+const QList<bool> runningButtons{false, false, false, true};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+        qputenv("LANG", "en_US.UTF-8");
+    }
+
+    void creation()
+    {
+        Fixture f;
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
+        QCOMPARE(f.shown(), QStringLiteral("03:00"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo"));
+        QCOMPARE(f.buttons(), idleButtons);
+        QCOMPARE(f.window->size(), QSize(248, 128));
+        QCOMPARE(f.window->LCD()->geometry(), QRect(8, 8, 193, 65));
+        QVERIFY(f.window->LCD()->isLoaded());
+        QCOMPARE(f.window->LCD()->IndicatorKind(), ik9segment);
+        // The bevel runs from 4 pixels right of the web address to the right edge of Stop.
+        const QLabel* web = f.window->LWeb();
+        QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);
+        QCOMPARE(f.window->Bevel()->geometry().right() + 1, 241);
+        QCOMPARE(f.window->Bevel()->height(), 2);
+    }
+
+    void captionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop";
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп";
+    }
+
+    void captionsFollowTheLanguage()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, start);
+        QFETCH(QString, stop);
+        qputenv("LANG", lang);
+        PxDialogs::LangIndex = PxDialogs::English;
+        Fixture f;
+        QCOMPARE(f.window->BBStart()->text(), start);
+        QCOMPARE(f.window->BBStop()->text(), stop);
+        qputenv("LANG", "en_US.UTF-8");
+        PxDialogs::LangIndex = PxDialogs::English;
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<uint>("preset");
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << false << 195u;
+        QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << false << 195u;
+        QTest::newRow("Ctrl+Alt+Page Up") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier)
+                                          << false << 195u;
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << false << 195u;
+        QTest::newRow("main +") << int(Qt::Key_Plus) << 0 << false << 180u;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << false << 165u;
+        QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << false << 165u;
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << false << 165u;
+        QTest::newRow("main -") << int(Qt::Key_Minus) << 0 << false << 180u;
+        QTest::newRow("Page Up running") << int(Qt::Key_PageUp) << 0 << true << 180u;
+        QTest::newRow("keypad + running") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << true << 180u;
+        QTest::newRow("Page Down running") << int(Qt::Key_PageDown) << 0 << true << 180u;
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, running);
+        QFETCH(uint, preset);
+        Fixture f;
+        f.window->show();
+        if (running)
+            f.window->BBStartClick();
+        QTest::keyClick(f.window->BBStart(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.preset(), preset);
+        QCOMPARE(f.window->countdown().Running(), running);
+    }
+
+    void f1_opensTheAboutBoxOnlyWhileIdle()
+    {
+        Fixture f;
+        f.window->show();
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                seen = box->windowTitle();
+                box->close();
+            }
+        });
+        QTest::keyClick(f.window->BBInc(), Qt::Key_F1);
+        QCOMPARE(seen, QStringLiteral("About..."));
+
+        f.window->BBStartClick();
+        seen.clear();
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                seen = box->windowTitle();
+                box->close();
+            }
+        });
+        QTest::keyClick(f.window->BBStop(), Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, QString());
+    }
+
+    void enter_startsFromAnyControl()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBInc()->setFocus();
+        QTest::keyClick(f.window->BBInc(), Qt::Key_Return);
+        QVERIFY(f.window->countdown().Running());
+        QCOMPARE(f.preset(), 180u);
+        QCOMPARE(f.buttons(), runningButtons);
+        // While running, Enter starts nothing again.
+        f.now += 1000;
+        QTest::keyClick(f.window->BBStop(), Qt::Key_Enter);
+        QCOMPARE(f.window->countdown().StartTick(), 5000u);
+    }
+
+    void startThenStop_buttonsAndDisplay()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBStartClick();
+        QCOMPARE(f.buttons(), runningButtons);
+        QVERIFY(f.window->isMinimized());
+        f.now += 1000;
+        f.window->TimerTimer();
+        QCOMPARE(f.shown(), QStringLiteral("02:59"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo - [02:59]"));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
+        f.window->BBStopClick();
+        QCOMPARE(f.buttons(), idleButtons);
+        QCOMPARE(f.shown(), QStringLiteral("03:00"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo"));
+        QCOMPARE(QApplication::focusWidget() == f.window->BBStart() || !f.window->isActiveWindow(), true);
+    }
+
+    // Holding the left button a little over a second: four repeats from the second tick on, and the click.
+    void autoRepeat_leftButtonStepsWithTheClick()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mousePress(f.window->BBInc(), Qt::LeftButton);
+        QVERIFY(f.window->TimerBtn().isActive());
+        for (int tick = 0; tick < 5; ++tick)
+            f.window->TimerBtnTimer();
+        QCOMPARE(f.preset(), 240u);
+        QTest::mouseRelease(f.window->BBInc(), Qt::LeftButton);
+        QVERIFY(!f.window->TimerBtn().isActive());
+        QCOMPARE(f.preset(), 255u);
+    }
+
+    void autoRepeat_rightButtonStepsWithoutTheClick()
+    {
+        Fixture f;
+        f.window->show();
+        QTest::mousePress(f.window->BBDec(), Qt::RightButton);
+        for (int tick = 0; tick < 3; ++tick)
+            f.window->TimerBtnTimer();
+        QTest::mouseRelease(f.window->BBDec(), Qt::RightButton);
+        QCOMPARE(f.preset(), 150u);
+        // A short left click steps once.
+        QTest::mouseClick(f.window->BBInc(), Qt::LeftButton);
+        QCOMPARE(f.preset(), 165u);
+    }
+
+    void close_refusedWhileRunning()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBStartClick();
+        QVERIFY(!f.window->close());
+        QVERIFY(f.window->isVisible());
+        f.window->BBStopClick();
+        QVERIFY(f.window->close());
+    }
+
+    void autoStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("/START") << QStringList{"/START"} << true;
+        QTest::newRow("-start") << QStringList{"-start"} << true;
+        QTest::newRow("with preset") << QStringList{"/Start", "2:30"} << true;
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("other switch") << QStringList{"/STARTX"} << false;
+        QTest::newRow("no prefix") << QStringList{"START"} << false;
+    }
+
+    void autoStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, starts);
+        Fixture f(arguments);
+        QVERIFY(!f.window->countdown().Running());
+        f.window->show();
+        QCoreApplication::sendPostedEvents(f.window.get(), WM_AUTOSTART);
+        QCOMPARE(f.window->countdown().Running(), starts);
+    }
+
+    void autoStart_needsBothParameters()
+    {
+        Fixture f({QStringLiteral("/START")});
+        AutoStartEvent wrong(AutoStartParameter, 0);
+        QCoreApplication::sendEvent(f.window.get(), &wrong);
+        QVERIFY(!f.window->countdown().Running());
+    }
+
+    // The end: 00:00 shown, stopped, restored, the alert, then the window closes by itself; the preset from the
+    // command line is not saved.
+    void end_alertsClosesAndSavesNothingFromTheCommandLine()
+    {
+        Fixture f({QStringLiteral("0:02"), QStringLiteral("/START")});
+        f.window->show();
+        QCoreApplication::sendPostedEvents(f.window.get(), WM_AUTOSTART);
+        QVERIFY(f.window->countdown().Running());
+        f.now += 2000;
+        f.window->TimerTimer();
+        QCOMPARE(f.alerts, 1);
+        QCOMPARE(f.shown(), QStringLiteral("00:00"));
+        QVERIFY(!f.window->countdown().Running());
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo - [00:00]"));
+        f.window.reset();
+        QVERIFY(!QFile::exists(f.savedFile()));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+    }
+
+    void destruction_savesTheStepPreset()
+    {
+        Fixture f;
+        f.window->BBIncClick();
+        f.window->BBIncClick();
+        f.window.reset();
+        QCOMPARE(platform::SettingsStore(f.savedFile()).readDword(QStringLiteral("Preset")),
+                 std::optional<std::uint32_t>(210));
+    }
+
+    void hasStartSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("program path only") << QStringList{"/START"} << false;
+        QTest::newRow("mixed case") << QStringList{"brevolo", "-StArT"} << true;
+        QTest::newRow("double dash") << QStringList{"brevolo", "--start"} << false;
+        QTest::newRow("empty") << QStringList{} << false;
+    }
+
+    void hasStartSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expected);
+        QCOMPARE(HasStartSwitch(arguments), expected);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

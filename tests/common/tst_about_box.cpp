@@ -1,0 +1,96 @@
+#include "common/AboutBox.h"
+#include "common/PxDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace PxDialogs;
+
+class TestAboutBox : public QObject {
+    Q_OBJECT
+
+    static QStringList labelTexts(const QWidget& box)
+    {
+        QStringList texts;
+        for (const QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->pixmap().isNull())
+                texts << label->text();
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+        PageName = QStringLiteral("brevolo");
+        QPixmap icon(32, 32);
+        icon.fill(Qt::darkCyan);
+        QApplication::setWindowIcon(QIcon(icon));
+    }
+
+    void germanTexts()
+    {
+        LangIndex = German;
+        const TFAbout box;
+        QCOMPARE(box.windowTitle(), QStringLiteral("Über das Programm..."));
+        QCOMPARE(box.size(), QSize(264, 208));
+        const QStringList texts = labelTexts(box);
+        QCOMPARE(texts.size(), 8);
+        QCOMPARE(texts[0], QStringLiteral("Brevolo"));
+        // The test program carries the build's file version, like the program file.
+        QCOMPARE(texts[1], QStringLiteral("Version 2.1.15.35"));
+        QCOMPARE(texts[2], QStringLiteral("Dieses Programm ist Freeware."));
+        QVERIFY(texts[3].startsWith(QStringLiteral("Copyright © Vantreo ")));
+        QCOMPARE(texts[4], QStringLiteral("Web:"));
+        QCOMPARE(texts[5], QStringLiteral("https://vantreo.example/brevolo"));
+        QCOMPARE(texts[6], QStringLiteral("E-mail:"));
+        QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
+        const auto* ok = box.findChild<QPushButton*>();
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QCOMPARE(ok->geometry(), QRect(96, 168, 75, 25));
+        LangIndex = English;
+    }
+
+    void enterAndEscapeClose_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void enterAndEscapeClose()
+    {
+        QFETCH(int, key);
+        TFAbout box;
+        QTimer::singleShot(0, &box, [&] { QTest::keyClick(box.findChild<QPushButton*>(), Qt::Key(key)); });
+        box.exec();
+        QVERIFY(!box.isVisible());
+    }
+
+    void copyrightYear_followsTheProgramFile()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("brevolo"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        // Set once the content is written: closing after a write would stamp the file with the present time.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2001, 7, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+        file.close();
+        const QDate today(2026, 12, 16);
+        QCOMPARE(CopyrightYear(program, today), 2001);
+        const QString link = dir.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(program, link));
+        QCOMPARE(CopyrightYear(link, today), 2001);
+        QCOMPARE(CopyrightYear(dir.filePath(QStringLiteral("missing")), today), 2026);
+        QCOMPARE(CopyrightYear(QString(), today), 2026);
+    }
+};
+
+QTEST_MAIN(TestAboutBox)
+#include "tst_about_box.moc"
