@@ -131,9 +131,12 @@ public:
     void fillRegionWithMaterial(const QRegion& region, const QImage& material, TQvMaterialMode mode)
     {
         QPainter& p = painter();
+        // save/restore rather than setClipping(false): Qt 6.4's raster engine ignores a complex clip region set
+        // after clipping was switched off, and the material would then cover the whole frame.
+        p.save();
         p.setClipRegion(region);
         FillWithMaterial(p, material, mode, m_image.size());
-        p.setClipping(false);
+        p.restore();
     }
 
 private:

@@ -1,0 +1,412 @@
+// The frame's pixels: bevel shades by angle, lit and unlit colours, the hover colour against the fore material,
+// the clip region of the transparent modes, the back material's copies, and system colours through the palette.
+// Everything goes through the pure RenderFrame with an explicit palette; no window is involved.
+
+#include "display/FrameDrawing.h"
+#include "display/MaterialShading.h"
+
+#include <QtTest>
+
+namespace {
+
+// The frame's pixel for a colour 0x00BBGGRR (red in the low byte).
+QRgb pixelOf(TColor rgb)
+{
+    return qRgb(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+QPalette paletteWith(QColor window, QColor windowText)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, windowText);
+    return palette;
+}
+
+const QPalette& lightPalette()
+{
+    static const QPalette palette = paletteWith(QColor(240, 240, 240), Qt::black);
+    return palette;
+}
+
+Frame render(const IndicatorState& state, bool moused = false, QSize control = QSize(),
+             const FrameMaterials& materials = {}, const QPalette& palette = lightPalette())
+{
+    if (!control.isValid())
+        control = QSize(state.IndicatorWidth, state.IndicatorHeight);
+    Frame frame;
+    RenderFrame(state, moused, control, materials, palette, frame);
+    return frame;
+}
+
+// A pixel inside polygon `index` of a poly-polygon: the mean of its corners, checked to lie in the region.
+QPoint pixelInside(const Tpoints& points, const Tintegers& counts, std::size_t index)
+{
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        first += std::size_t(counts[i]);
+    QPoint sum;
+    for (std::size_t i = 0; i < std::size_t(counts[index]); ++i)
+        sum += points[first + i];
+    return sum / counts[index];
+}
+
+QPoint litPixel(const Frame& frame, std::size_t index = 0)
+{
+    const PolygonLists& p = frame.polygons;
+    return pixelInside(p.BlackPolyPoly, p.blackVertex, index);
+}
+
+QPoint unlitPixel(const Frame& frame, std::size_t index = 0)
+{
+    const PolygonLists& p = frame.polygons;
+    return pixelInside(p.GrayPOlyPoly, p.grayVertex, index);
+}
+
+QRegion litRegion(const Frame& frame)
+{
+    const PolygonLists& p = frame.polygons;
+    return PolyPolygonRegion(p.BlackPolyPoly, p.blackVertex, p.BlackN);
+}
+
+QRegion unlitRegion(const Frame& frame)
+{
+    const PolygonLists& p = frame.polygons;
+    return PolyPolygonRegion(p.GrayPOlyPoly, p.grayVertex, p.GrayN);
+}
+
+// The default display (172 x 36, outer bevel raised 2 pixels, inner sunken 2, gap 2) showing a blank cell and an
+// "8": the top rows 0-1 are the outer bevel, 2-3 the inner one, 4-5 the gap before the cells.
+IndicatorState blankAndEight()
+{
+    IndicatorState state;
+    state.SignNumber = 2;
+    state.IndicatorString = QStringLiteral("8");
+    return state;
+}
+
+// A picture of the frame's size whose every pixel differs from its neighbours, so that a material drawn anywhere
+// but 1:1 in place is caught.
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 3) % 256, (y * 7) % 256, (x + y * 5) % 256));
+    return image;
+}
+
+} // namespace
+
+class TestFrameDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bevelQuarter_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("quarter");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("449") << 449 << 1;
+        QTest::newRow("450 diagonal") << 450 << 2;
+        QTest::newRow("900") << 900 << 2;
+        QTest::newRow("1350 diagonal") << 1350 << 2;
+        QTest::newRow("1351") << 1351 << 3;
+        QTest::newRow("1800") << 1800 << 3;
+        QTest::newRow("2250 diagonal") << 2250 << 4;
+        QTest::newRow("2700") << 2700 << 4;
+        QTest::newRow("3150 diagonal") << 3150 << 4;
+        QTest::newRow("3151") << 3151 << 1;
+        QTest::newRow("-450 is 3150") << -450 << 4;
+        QTest::newRow("-900 is 2700") << -900 << 4;
+        QTest::newRow("3600 is 0") << 3600 << 1;
+        QTest::newRow("4050 is 450") << 4050 << 2;
+        QTest::newRow("smallest int is 2752") << std::numeric_limits<int>::min() << 4;
+    }
+
+    void bevelQuarter()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, quarter);
+        QCOMPARE(BevelQuarter(angle), quarter);
+    }
+
+    void quarterFaces_data()
+    {
+        QTest::addColumn<int>("quarter");
+        QTest::addColumn<QList<int>>("first");
+        QTest::addColumn<QList<int>>("second");
+        QTest::newRow("1") << 1 << QList<int>{faceTop, faceLeft} << QList<int>{faceBottom, faceRight};
+        QTest::newRow("2") << 2 << QList<int>{faceTop, faceRight} << QList<int>{faceLeft, faceBottom};
+        QTest::newRow("3") << 3 << QList<int>{faceBottom, faceRight} << QList<int>{faceTop, faceLeft};
+        QTest::newRow("4") << 4 << QList<int>{faceLeft, faceBottom} << QList<int>{faceRight, faceTop};
+    }
+
+    void quarterFaces()
+    {
+        QFETCH(int, quarter);
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, second);
+        const FacePairs pairs = QuarterFaces(quarter);
+        QCOMPARE((QList<int>{pairs.first[0], pairs.first[1]}), first);
+        QCOMPARE((QList<int>{pairs.second[0], pairs.second[1]}), second);
+    }
+
+    // The light falls from the upper left of the screen whatever the angle: a raised bevel is lighter on the
+    // faces turned toward the top and the left, a sunken one darker there.
+    void bevelShades_data()
+    {
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<bool>("lighter");
+        // Upright, 172 x 36: outer faces at rows 0-1 and 34-35, columns 0-1 and 170-171.
+        QTest::newRow("up 0 top") << int(bkUP) << 0 << QPoint(86, 0) << true;
+        QTest::newRow("up 0 left") << int(bkUP) << 0 << QPoint(0, 18) << true;
+        QTest::newRow("up 0 bottom") << int(bkUP) << 0 << QPoint(86, 35) << false;
+        QTest::newRow("up 0 right") << int(bkUP) << 0 << QPoint(171, 18) << false;
+        QTest::newRow("down 0 top") << int(bkDown) << 0 << QPoint(86, 0) << false;
+        QTest::newRow("down 0 left") << int(bkDown) << 0 << QPoint(0, 18) << false;
+        QTest::newRow("down 0 bottom") << int(bkDown) << 0 << QPoint(86, 35) << true;
+        QTest::newRow("down 0 right") << int(bkDown) << 0 << QPoint(171, 18) << true;
+        // A quarter turn in a 36 x 172 control: the unturned top face is now the left side, the right face the
+        // top; both lit.
+        QTest::newRow("up 900 unturned top, screen left") << int(bkUP) << 900 << QPoint(0, 86) << true;
+        QTest::newRow("up 900 unturned right, screen top") << int(bkUP) << 900 << QPoint(18, 0) << true;
+        QTest::newRow("up 900 unturned bottom, screen right") << int(bkUP) << 900 << QPoint(35, 86) << false;
+        QTest::newRow("up 900 unturned left, screen bottom") << int(bkUP) << 900 << QPoint(18, 171) << false;
+        // Upside down: the unturned bottom face is on top and lit.
+        QTest::newRow("up 1800 screen top") << int(bkUP) << 1800 << QPoint(86, 0) << true;
+        QTest::newRow("up 1800 screen right") << int(bkUP) << 1800 << QPoint(171, 18) << false;
+        QTest::newRow("down 1800 screen left") << int(bkDown) << 1800 << QPoint(0, 18) << false;
+    }
+
+    void bevelShades()
+    {
+        QFETCH(int, outer);
+        QFETCH(int, angle);
+        QFETCH(QPoint, pixel);
+        QFETCH(bool, lighter);
+        IndicatorState state;
+        state.OuterBevel = TQvBevelKind(outer);
+        state.InnerBevel = bkNone;
+        state.IndicatorAngle = angle;
+        state.BevelColor = 0x604020; // red 0x20, green 0x40, blue 0x60
+        const bool turned = angle % 1800 != 0;
+        const Frame frame = render(state, false, turned ? QSize(36, 172) : QSize(172, 36));
+        const QRgb expected = lighter ? qRgb(0x40, 0x60, 0x80) : qRgb(0x00, 0x20, 0x40);
+        QCOMPARE(QString::number(frame.CanvasBitmap.pixel(pixel), 16), QString::number(expected, 16));
+    }
+
+    // The inner bevel lies inside the outer one and is shaded on its own: sunken by default.
+    void innerBevel_insideTheOuter()
+    {
+        const Frame frame = render(IndicatorState{});
+        const QImage& image = frame.CanvasBitmap;
+        QCOMPARE(image.pixel(86, 1), qRgb(0xFD, 0xFD, 0xFD)); // outer top, raised: lighter
+        QCOMPARE(image.pixel(86, 2), qRgb(0xBD, 0xBD, 0xBD)); // inner top, sunken: darker
+        QCOMPARE(image.pixel(86, 33), qRgb(0xFD, 0xFD, 0xFD)); // inner bottom: lighter
+        QCOMPARE(image.pixel(86, 34), qRgb(0xBD, 0xBD, 0xBD)); // outer bottom: darker
+        QCOMPARE(image.pixel(86, 4), qRgb(0xDD, 0xDD, 0xDD)); // the gap shows the background
+    }
+
+    void litAndUnlitColours()
+    {
+        IndicatorState state = blankAndEight();
+        state.NumberForeColor = 0x123456;
+        state.NumberBackColor = 0xA0B0C0;
+        state.BackColor = 0x0A0B0C;
+        const Frame frame = render(state);
+        // The blank cell gives eight unlit elements, the "8" seven lit segments and its unlit point.
+        QCOMPARE(frame.polygons.BlackN, 7);
+        QCOMPARE(frame.polygons.GrayN, 9);
+        const QImage& image = frame.CanvasBitmap;
+        for (std::size_t i = 0; i < 7; ++i) {
+            const QPoint lit = litPixel(frame, i);
+            QVERIFY(litRegion(frame).contains(lit));
+            QCOMPARE(image.pixel(lit), qRgb(0x56, 0x34, 0x12));
+        }
+        for (std::size_t i = 0; i < 9; ++i) {
+            const QPoint unlit = unlitPixel(frame, i);
+            QVERIFY(unlitRegion(frame).contains(unlit));
+            QCOMPARE(image.pixel(unlit), qRgb(0xC0, 0xB0, 0xA0));
+        }
+        QCOMPARE(image.pixel(5, 18), qRgb(0x0C, 0x0B, 0x0A)); // the gap: background
+    }
+
+    // The hover colour replaces the lit colour, and the fore material too, only with maColor or maBoth while
+    // the mouse is over the control.
+    void hoverColour_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("moused");
+        QTest::addColumn<bool>("foreMaterial");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("none, hovered") << int(maNone) << true << false << "fore";
+        QTest::newRow("colour, not hovered") << int(maColor) << false << false << "fore";
+        QTest::newRow("colour, hovered") << int(maColor) << true << false << "hover";
+        QTest::newRow("both, hovered") << int(maBoth) << true << false << "hover";
+        QTest::newRow("width, hovered") << int(maWidth) << true << false << "fore";
+        QTest::newRow("material, not hovered") << int(maColor) << false << true << "material";
+        QTest::newRow("material, none hovered") << int(maNone) << true << true << "material";
+        QTest::newRow("material, colour hovered") << int(maColor) << true << true << "hover";
+        QTest::newRow("material, both hovered") << int(maBoth) << true << true << "hover";
+        QTest::newRow("material, width hovered") << int(maWidth) << true << true << "material";
+    }
+
+    void hoverColour()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, moused);
+        QFETCH(bool, foreMaterial);
+        QFETCH(QString, shows);
+        IndicatorState state = blankAndEight();
+        state.MouseAction = TQvMouseAction(action);
+        state.NumberForeColor = 0x204060;
+        state.NumberForeColor1 = 0x0000FF;
+        FrameMaterials materials;
+        if (foreMaterial) {
+            materials.fore = QImage(4, 4, QImage::Format_RGB32);
+            materials.fore.fill(qRgb(10, 200, 30));
+        }
+        const Frame frame = render(state, moused, QSize(), materials);
+        const QRgb expected = shows == u"hover" ? qRgb(255, 0, 0)
+                              : shows == u"fore" ? qRgb(0x60, 0x40, 0x20)
+                                                 : qRgb(10, 200, 30);
+        for (std::size_t i = 0; i < std::size_t(frame.polygons.BlackN); ++i)
+            QCOMPARE(frame.CanvasBitmap.pixel(litPixel(frame, i)), expected);
+        // The unlit elements and the background never change with the hover, nor take the fore material.
+        QCOMPARE(frame.CanvasBitmap.pixel(unlitPixel(frame)), pixelOf(state.NumberBackColor));
+        QCOMPARE(frame.CanvasBitmap.pixel(5, 18), pixelOf(state.BackColor));
+    }
+
+    // What stays visible in the transparent modes: bevels and lit elements, the unlit ones only with tmBackOnly,
+    // the background never.
+    void clipRegion_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hasClip");
+        QTest::addColumn<bool>("unlitVisible");
+        QTest::newRow("none") << int(tmNone) << false << false;
+        QTest::newRow("all") << int(tmAll) << true << false;
+        QTest::newRow("back only") << int(tmBackOnly) << true << true;
+    }
+
+    void clipRegion()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hasClip);
+        QFETCH(bool, unlitVisible);
+        IndicatorState state = blankAndEight();
+        state.TransparentMode = TQvTransparentMode(mode);
+        const Frame frame = render(state);
+        QCOMPARE(frame.ClipRGN.has_value(), hasClip);
+        if (!hasClip)
+            return;
+        const QRegion& clip = *frame.ClipRGN;
+        QVERIFY(clip.contains(QPoint(86, 0)));  // outer bevel
+        QVERIFY(clip.contains(QPoint(86, 3)));  // inner bevel
+        QVERIFY(!clip.contains(QPoint(86, 4))); // gap
+        QVERIFY(!clip.contains(QPoint(5, 18))); // gap at the side
+        QVERIFY(clip.contains(litPixel(frame)));
+        QCOMPARE(clip.contains(unlitPixel(frame)), unlitVisible);
+        // Nothing else: the eight faces and the elements, and not a pixel more.
+        QRegion expected = litRegion(frame);
+        if (unlitVisible)
+            expected += unlitRegion(frame);
+        for (const auto& [inset, width] : {std::pair{0, 2}, std::pair{2, 2}}) {
+            Tpoints faces = BevelFacePoints(172, 36, inset, width);
+            for (int face = 0; face < 4; ++face)
+                expected += QRegion(QPolygon(faces.begin() + 4 * face, faces.begin() + 4 * face + 4));
+        }
+        QCOMPARE(clip, expected);
+        // The frame itself is painted in full whatever the mode.
+        QCOMPARE(frame.CanvasBitmap.pixel(5, 18), pixelOf(state.BackColor));
+        QCOMPARE(frame.CanvasBitmap.pixel(unlitPixel(frame)), pixelOf(state.NumberBackColor));
+    }
+
+    // Nothing lit: the clip region holds the bevels alone.
+    void clipRegion_nothingLit()
+    {
+        IndicatorState state;
+        state.TransparentMode = tmAll;
+        const Frame frame = render(state);
+        QCOMPARE(frame.polygons.BlackN, 0);
+        QVERIFY(frame.ClipRGN);
+        QCOMPARE(frame.ClipRGN->boundingRect(), QRect(0, 0, 172, 36));
+        QVERIFY(!frame.ClipRGN->contains(QPoint(86, 4)));
+        QVERIFY(!frame.ClipRGN->intersects(unlitRegion(frame)));
+    }
+
+    // Without an outer bevel the inner one starts at the indicator's edge, and is all of the bevels there is.
+    void innerBevelOnly_startsAtTheEdge()
+    {
+        IndicatorState state = blankAndEight();
+        state.OuterBevel = bkNone;
+        state.InnerBevel = bkDown;
+        state.TransparentMode = tmAll;
+        state.BevelColor = 0x808080;
+        const Frame frame = render(state);
+        const QImage& image = frame.CanvasBitmap;
+        QCOMPARE(image.pixel(86, 0), qRgb(0x60, 0x60, 0x60)); // sunken: darker on top
+        QCOMPARE(image.pixel(0, 18), qRgb(0x60, 0x60, 0x60));
+        QCOMPARE(image.pixel(86, 35), qRgb(0xA0, 0xA0, 0xA0));
+        QCOMPARE(image.pixel(86, 2), pixelOf(state.BackColor)); // the gap follows at once
+        QRegion faces;
+        const Tpoints points = BevelFacePoints(172, 36, 0, 2);
+        for (int face = 0; face < 4; ++face)
+            faces += QRegion(QPolygon(points.begin() + 4 * face, points.begin() + 4 * face + 4));
+        QCOMPARE(frame.ClipRGN->subtracted(litRegion(frame)), faces);
+        // The margin lost the outer bevel's width: the cells start at 2 + 2 = 4.
+        QCOMPARE(frame.polygons.GrayPOlyPoly.front().y() >= 4, true);
+    }
+
+    // A back material textures the background, the bevels (lighter and darker copies) and the unlit elements
+    // (the shadow copy); the lit elements stay a solid colour.
+    void backMaterial_texturesAllButTheLit()
+    {
+        IndicatorState state = blankAndEight();
+        FrameMaterials materials;
+        materials.back = gradient(QSize(172, 36));
+        BackMaterialCopies copies = PrepareMaterials(materials.back, msmDark);
+        materials.backLight = copies.L;
+        materials.backDark = copies.D;
+        materials.backShadow = copies.LD;
+        const Frame frame = render(state, false, QSize(), materials);
+        const QImage& image = frame.CanvasBitmap;
+        const QPoint background(5, 18), lighterFace(86, 0), darkerFace(86, 35), unlit = unlitPixel(frame);
+        QCOMPARE(image.pixel(background), materials.back.pixel(background));
+        QCOMPARE(image.pixel(lighterFace), copies.L.pixel(lighterFace));
+        QCOMPARE(image.pixel(darkerFace), copies.D.pixel(darkerFace));
+        QCOMPARE(image.pixel(unlit), copies.LD.pixel(unlit));
+        QVERIFY(copies.LD.pixel(unlit) != materials.back.pixel(unlit));
+        for (std::size_t i = 0; i < std::size_t(frame.polygons.BlackN); ++i)
+            QCOMPARE(image.pixel(litPixel(frame, i)), pixelOf(state.NumberForeColor));
+    }
+
+    // A system colour is looked up in the palette at every render: the window's background for clBtnFace.
+    void systemColour_followsThePalette_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QRgb>("lighter");
+        QTest::newRow("light") << QColor(240, 240, 240) << qRgb(255, 255, 255);
+        QTest::newRow("dark") << QColor(0x20, 0x24, 0x28) << qRgb(0x40, 0x44, 0x48);
+    }
+
+    void systemColour_followsThePalette()
+    {
+        QFETCH(QColor, window);
+        QFETCH(QRgb, lighter);
+        IndicatorState state = blankAndEight();
+        state.BackColor = clBtnFace;
+        state.BevelColor = clBtnFace;
+        state.NumberForeColor = clWindowText;
+        const Frame frame = render(state, false, QSize(), {}, paletteWith(window, QColor(200, 210, 220)));
+        QCOMPARE(frame.CanvasBitmap.pixel(5, 18), window.rgb());
+        QCOMPARE(frame.CanvasBitmap.pixel(86, 0), lighter);
+        QCOMPARE(frame.CanvasBitmap.pixel(litPixel(frame)), qRgb(200, 210, 220));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrameDrawing)
+#include "tst_frame_drawing.moc"
