@@ -1,6 +1,7 @@
 #include "app/F_Brev.h"
 
 #include "app/MainStrings.h"
+#include "app/WindowFonts.h"
 #include "app/PresetSources.h"
 #include "app/F_Brev2.h"
 #include "common/AboutBox.h"
@@ -21,15 +22,6 @@
 namespace F_Brev {
 
 namespace {
-
-// Designer stores fonts in points; the window is laid out in pixels, so its fonts are set in pixels here.
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QIcon glyph(const QString& path, int imageCount)
 {
@@ -62,9 +54,9 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     m_ui->LCD->Loaded();
 
     setFixedSize(248, 128);
-    setFont(tahoma(11));
-    m_ui->BBStart->setFont(tahoma(13, true));
-    m_ui->BBStop->setFont(tahoma(13, true));
+    setFont(TahomaPixels(11));
+    m_ui->BBStart->setFont(TahomaPixels(13, true));
+    m_ui->BBStop->setFont(TahomaPixels(13, true));
     QPalette webColours = m_ui->LWeb->palette();
     webColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_ui->LWeb->setPalette(webColours);

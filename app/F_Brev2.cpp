@@ -1,6 +1,7 @@
 #include "app/F_Brev2.h"
 
 #include "app/MainStrings.h"
+#include "app/WindowFonts.h"
 #include "common/PxDialogs.h"
 #include "common/PxUtils.h"
 #include "resources/GlyphImages.h"
@@ -16,18 +17,6 @@
 
 namespace F_Brev2 {
 
-namespace {
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
 TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -35,9 +24,9 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
 {
     ProgramResources::Initialize();
     m_ui->setupUi(this);
-    setFont(tahoma(11));
-    m_ui->LMessage->setFont(tahoma(29));
-    m_ui->BBOK->setFont(tahoma(13, true));
+    setFont(F_Brev::TahomaPixels(11));
+    m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));
+    m_ui->BBOK->setFont(F_Brev::TahomaPixels(13, true));
     m_ui->BBOK->setIcon(glyphIcon(QImage(ProgramResources::GlyphCheck), 2));
     m_ui->BBOK->setIconSize({18, 18});
     m_ui->BBOK->setFocus();
