@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program on a private X server with a real window manager (Xvfb + openbox):
+#   A  "brevolo 0:02 /START": minimised at once, remaining time in the title, alert on top and focused at the
+#      end, OK ends the program, nothing saved;
+#   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
+#   C  "brevolo 0:30 /START": the window manager's close request is refused while counting.
+# Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION   (e.g. 2.1)
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
+set -uo pipefail
+
+brevolo=${1:?usage: $0 PATH-TO-BREVOLO SHORT-VERSION}
+version=${2:?usage: $0 PATH-TO-BREVOLO SHORT-VERSION}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+
+x_require_tools
+x_session_start || exit 1
+
+caption="Brevolo $version"
+# Qt shows the application display name after the caption; while counting that name is "Brevolo - [mm:ss]".
+idle_title="$caption — Brevolo"
+settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"
+
+run_log=""
+checks=0
+
+fail() {
+  echo "FAIL: $*"
+  if [ -n "$run_log" ] && [ -s "$run_log" ]; then
+    echo "--- program output:"; cat "$run_log"
+  fi
+  if [ -f "$settings" ]; then
+    echo "--- $settings:"; cat "$settings"
+  fi
+  exit 1
+}
+
+ok() {
+  checks=$((checks + 1))
+  echo "ok - $*"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts the program with the given arguments and a fresh, empty settings folder; sets $pid and $run_log.
+start_program() {
+  local name=$1; shift
+  rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"
+  run_log="$x_work/$name.log"
+  "$brevolo" "$@" >"$run_log" 2>&1 &
+  pid=$!
+  x_pids+=("$pid")
+}
+
+# Waits (bounded) for the program to end and checks its exit status.
+expect_exit_status() {
+  local expected=$1 status
+  wait_until 10 sh -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end"
+  wait "$pid"; status=$?
+  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+  ok "exit status $status"
+}
+
+title_is() { [ "$(x_title "$1")" = "$2" ]; }
+
+title_counts() { x_title "$1" | grep -Eq "^$caption — Brevolo - \[[0-9]{2}:[0-9]{2}\]\$"; }
+
+# --- Run A: a two-second countdown from the command line -------------------------------------------------------
+echo "# run A: brevolo 0:02 /START"
+start_program run-a 0:02 /START
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+shown_ms=$(now_ms)
+ok "main window $main appeared"
+
+wait_until 2 x_is_iconic "$main" || fail "main window not minimised (WM_STATE: $(x_wm_state "$main"))"
+x_has_net_state "$main" _NET_WM_STATE_HIDDEN || fail "minimised window lacks _NET_WM_STATE_HIDDEN"
+ok "main window minimised after $(($(now_ms) - shown_ms)) ms"
+
+wait_until 2 title_counts "$main" || fail "title does not show the remaining time: '$(x_title "$main")'"
+ok "title while counting: '$(x_title "$main")'"
+
+wait_until 8 x_other_window_of "$pid" "$main" >/dev/null || fail "no alert window appeared"
+alert=$(x_other_window_of "$pid" "$main")
+alert_ms=$(now_ms)
+# The countdown runs two seconds from the start, which comes after the window was shown.
+[ $((alert_ms - shown_ms)) -ge 1500 ] || fail "alert after only $((alert_ms - shown_ms)) ms"
+ok "alert window $alert appeared $((alert_ms - shown_ms)) ms after the main window"
+
+wait_until 3 x_is_viewable "$alert" || fail "alert window not mapped"
+x_has_net_state "$alert" _NET_WM_STATE_ABOVE || fail "alert window not on top: $(xprop -id "$alert" _NET_WM_STATE)"
+ok "alert window mapped and on top"
+wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(xdotool getactivewindow 2>&1))"
+ok "alert window has the focus"
+wait_until 2 title_is "$alert" "$(x_title "$main")" ||
+  fail "alert title '$(x_title "$alert")' differs from main window title '$(x_title "$main")'"
+[ "$(x_title "$alert")" = "$caption — Brevolo - [00:00]" ] || fail "alert title '$(x_title "$alert")'"
+ok "alert title equals the main window's: '$(x_title "$alert")'"
+wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
+ok "main window restored behind the alert"
+
+xdotool windowactivate --sync "$alert" >/dev/null 2>&1
+xdotool key Return
+expect_exit_status 0
+if [ -f "$settings" ] && grep -q '^Preset=' "$settings"; then
+  fail "a preset from the command line was saved"
+fi
+ok "no preset saved"
+
+# --- Run B: idle window, two steps up, closed by the window manager --------------------------------------------
+echo "# run B: brevolo"
+start_program run-b
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
+ok "idle title '$idle_title'"
+wait_until 3 x_is_viewable "$main" || fail "main window not mapped"
+[ "$(x_wm_state "$main")" = Normal ] || fail "idle window is $(x_wm_state "$main")"
+ok "idle window shown, not minimised"
+
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
+xdotool key Prior Prior
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "the program ended on Page Up"
+wmctrl -i -c "$main"
+expect_exit_status 0
+[ -f "$settings" ] || fail "no settings file written"
+grep -qx 'Preset=210' "$settings" || fail "Preset=210 not saved"
+ok "Preset=210 saved"
+
+# --- Run C: closing is refused while the countdown runs --------------------------------------------------------
+echo "# run C: brevolo 0:30 /START, close requested"
+start_program run-c 0:30 /START
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+wait_until 2 title_counts "$main" || fail "countdown did not start: '$(x_title "$main")'"
+wmctrl -i -c "$main"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended on a close request while counting"
+x_windows_of "$pid" | grep -q . || fail "the main window went away"
+ok "close refused while counting"
+kill "$pid"
+wait "$pid" 2>/dev/null
+
+echo "all $checks checks passed"

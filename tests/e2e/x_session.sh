@@ -1,0 +1,137 @@
+# Sourced by the end-to-end scripts: a private X server with a window manager, a private settings folder, and
+# small helpers that find and inspect the program's windows. Nothing here touches the user's display or settings.
+#
+# After x_session_start: DISPLAY names our own Xvfb, XDG_CONFIG_HOME/HOME point into $x_work, and x_session_stop
+# (run by the EXIT trap) ends every process started here and removes $x_work.
+
+x_required_tools=(Xvfb openbox xdotool wmctrl xprop xwininfo)
+
+# Exits with 77 (a skipped test for ctest) when a tool is missing.
+x_require_tools() {
+  local tool missing=()
+  for tool in "${x_required_tools[@]}" "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIP: missing ${missing[*]} (scripts/setup.sh test installs them)"
+    exit 77
+  fi
+}
+
+x_work=""
+x_pids=()
+
+x_session_stop() {
+  local pid
+  # Newest first: the programs, then the window manager, then the server.
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+    pid=${x_pids[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${x_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  x_pids=()
+  [ -n "$x_work" ] && rm -rf "$x_work"
+  x_work=""
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds; fails after SECONDS.
+wait_until() {
+  local limit_ns start_ns
+  limit_ns=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }'); shift
+  start_ns=$(date +%s%N)
+  until "$@"; do
+    [ $(($(date +%s%N) - start_ns)) -ge "$limit_ns" ] && return 1
+    sleep 0.05
+  done
+}
+
+x_session_start() {
+  x_work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-e2e.XXXXXX")
+  trap x_session_stop EXIT
+  trap 'exit 130' INT TERM
+
+  # A free display number is picked by the server itself and written to the file.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" >"$x_work/xvfb.log" 2>&1 &
+  x_pids+=($!)
+  if ! wait_until 10 test -s "$x_work/display"; then
+    echo "FAIL: Xvfb did not start"; cat "$x_work/xvfb.log"; return 1
+  fi
+  export DISPLAY=":$(head -n1 "$x_work/display")"
+
+  # Settings, caches and runtime files of everything started from here stay in the work folder.
+  export HOME="$x_work/home"
+  export XDG_CONFIG_HOME="$x_work/config"
+  export XDG_CACHE_HOME="$x_work/cache"
+  export XDG_DATA_HOME="$x_work/data"
+  export XDG_RUNTIME_DIR="$x_work/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+  # English texts and ":" as the time separator.
+  export LC_ALL=C.UTF-8 LANG=C.UTF-8
+  unset LANGUAGE LC_MESSAGES
+
+  openbox --sm-disable >"$x_work/openbox.log" 2>&1 &
+  x_pids+=($!)
+  if ! wait_until 10 wmctrl -m >/dev/null 2>&1; then
+    echo "FAIL: openbox did not start"; cat "$x_work/openbox.log"; return 1
+  fi
+}
+
+# The managed top-level windows of process PID, as hex ids in the order the window manager lists them.
+x_windows_of() {
+  wmctrl -lp 2>/dev/null | awk -v pid="$1" '$3 == pid { print $1 }'
+}
+
+# The title of window ID (its _NET_WM_NAME, UTF-8), read with xprop since the title may hold non-ASCII text.
+x_title() {
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
+}
+
+# ICCCM state of window ID: Normal, Iconic or Withdrawn.
+x_wm_state() {
+  xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'
+}
+
+# True when window ID has ATOM in its _NET_WM_STATE.
+x_has_net_state() {
+  xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -qw "$2"
+}
+
+x_is_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+x_is_iconic() {
+  [ "$(x_wm_state "$1")" = Iconic ]
+}
+
+x_is_active() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [ "$active" -eq "$(($1))" ]
+}
+
+# Some window of PID other than the ids given after it; printed, or failure when there is none.
+x_other_window_of() {
+  local pid=$1; shift
+  local id known
+  for id in $(x_windows_of "$pid"); do
+    for known in "$@"; do
+      [ "$((id))" -eq "$((known))" ] && continue 2
+    done
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# Waits for PID's first managed window and prints its id.
+x_wait_window_of() {
+  local pid=$1 limit=$2 id=""
+  wait_until "$limit" x_other_window_of "$pid" >/dev/null || return 1
+  x_other_window_of "$pid"
+}
