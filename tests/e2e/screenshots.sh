@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots on a private Xvfb with openbox: the idle main window (03:00, nothing saved yet)
+# and the alert window at the end of a one-second countdown, each cropped to the window with its frame.
+# Run by hand after a change that shows; not part of ctest, since it writes into the source tree.
+# Usage: tests/e2e/screenshots.sh PATH-TO-BREVOLO [OUTPUT-FOLDER]   (default: docs/images of this repository)
+set -euo pipefail
+
+brevolo=$(realpath "${1:?usage: $0 PATH-TO-BREVOLO [OUTPUT-FOLDER]}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+out=$(realpath -m "${2:-$here/../../docs/images}")
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+x_require_tools import
+x_session_start
+mkdir -p "$out"
+
+# Writes window ID with its window-manager frame to FILE: the root window cropped to the frame's rectangle.
+shoot() {
+  local id=$1 file=$2 left right top bottom x y w h
+  IFS=', ' read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //')
+  x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p')
+  h=$(xwininfo -id "$id" | sed -n 's/^ *Height: *//p')
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+    +repage -strip "$file"
+  echo "$file: $((w + left + right)) x $((h + top + bottom)) pixels"
+}
+
+# Lets the window manager and the program finish drawing before the picture is taken.
+settle() { sleep 1; }
+
+"$brevolo" >"$x_work/main.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+main=$(x_wait_window_of "$pid" 15)
+wait_until 3 x_is_viewable "$main"
+settle
+shoot "$main" "$out/main-window.png"
+wmctrl -i -c "$main"
+wait "$pid" || true
+
+"$brevolo" 0:01 /START >"$x_work/alert.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+main=$(x_wait_window_of "$pid" 15)
+wait_until 10 x_other_window_of "$pid" "$main" >/dev/null
+alert=$(x_other_window_of "$pid" "$main")
+wait_until 3 x_is_viewable "$alert"
+settle
+shoot "$alert" "$out/alert-window.png"
+xdotool windowactivate --sync "$alert" >/dev/null 2>&1
+xdotool key Return
+wait "$pid" || true
