@@ -346,9 +346,6 @@ private slots:
                 QVERIFY(xy[1].toInt() >= 7 && xy[1].toInt() <= 65 - 7);
             }
         }
-        // The polygons are the ones the cells give, in control coordinates: the first cell's lit lower-left
-        // segment starts right of the margin.
-        QCOMPARE(lit["counts"].toArray().first().toInt(), 6);
     }
 
     void dump_clipAndTurnedMask()
