@@ -64,23 +64,36 @@ QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, 
     // outline's first point, walked there and back. A bridge crosses every scan line twice at the same place, so
     // under the alternate rule it adds nothing, and the parity of the polygons adds up exactly as their
     // exclusive-or would, in one scan conversion instead of one per polygon.
+    const auto polygons =
+        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     std::vector<QRegion> regions;
+    regions.reserve((polygons + polygonsPerOutline - 1) / polygonsPerOutline);
     QPolygon outline;
+    // Room for the outline starting at polygon `first`: its points and two bridge points per polygon, never
+    // more than the points that are left, whatever the counts claim. The outline keeps its capacity when
+    // cleared, so a frame allocates it once.
+    const auto reserveOutline = [&](std::size_t first, std::size_t pointsAt) {
+        std::size_t room = 0;
+        for (std::size_t q = first; q < std::min(polygons, first + polygonsPerOutline); ++q)
+            room += static_cast<std::size_t>(std::max(vertexCounts[q], 0)) + 2;
+        room = std::min(room, points.size() - pointsAt + 2 * polygonsPerOutline);
+        outline.reserve(static_cast<qsizetype>(room));
+    };
     const auto flush = [&] {
         if (outline.size() >= 3)
             regions.emplace_back(outline, Qt::OddEvenFill);
         outline.clear();
     };
     std::size_t at = 0;
-    const auto polygons =
-        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     for (std::size_t p = 0; p < polygons; ++p) {
         const auto count = static_cast<std::size_t>(std::max(vertexCounts[p], 0));
         if (count == 0 || at + count > points.size())
             break;
+        if (outline.isEmpty())
+            reserveOutline(p, at);
         const TPoint anchor = outline.isEmpty() ? points[at] : outline.front();
-        outline.append(QPolygon(points.begin() + static_cast<std::ptrdiff_t>(at),
-                                points.begin() + static_cast<std::ptrdiff_t>(at + count)));
+        for (std::size_t i = at; i < at + count; ++i)
+            outline.append(points[i]);
         outline.append(points[at]);
         outline.append(anchor);
         at += count;
@@ -99,16 +112,19 @@ QRgb opaque(TColor color, const QPalette& palette)
     return qRgb(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-// A solid fill of the region straight into the 32-bit frame, row by row.
+// A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
+// every row.
 void fillRegion(QImage& image, const QRegion& region, QRgb color)
 {
     const QRect bounds = image.rect();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (const QRect& rect : region) {
         const QRect r = rect.intersected(bounds);
         if (r.isEmpty())
             continue;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
             std::fill(row + r.left(), row + r.right() + 1, color);
         }
     }
@@ -160,9 +176,10 @@ void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, s
     PlaceInControl(faces, state, control);
     const FaceStyle& firstStyle = kind == bkUP ? lighter : darker;
     const FaceStyle& secondStyle = kind == bkUP ? darker : lighter;
+    QPolygon quad(4);
     const auto paintFace = [&](BevelFace face, const FaceStyle& style) {
-        const auto first = faces.begin() + 4 * face;
-        const QRegion region(QPolygon(first, first + 4), Qt::OddEvenFill);
+        std::copy_n(faces.begin() + 4 * face, 4, quad.begin());
+        const QRegion region(quad, Qt::OddEvenFill);
         if (clip)
             *clip += region;
         if (style.material)

@@ -76,7 +76,10 @@ void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tin
 
 void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
 {
-    RotatePointsAbout(points, state.IndicatorWidth / 2, state.IndicatorHeight / 2, state.IndicatorAngle);
+    // Turning by 0 gives every point back unchanged (its polar round trip rounds to the same pixel), so the
+    // upright display, the common case, skips the trigonometry.
+    if (state.IndicatorAngle != 0)
+        RotatePointsAbout(points, state.IndicatorWidth / 2, state.IndicatorHeight / 2, state.IndicatorAngle);
     OffsetPoints(points, (control.width() - state.IndicatorWidth) / 2, (control.height() - state.IndicatorHeight) / 2);
 }
 
