@@ -114,11 +114,18 @@ QRegion TQuelvorLiquidIndicator::outlineInParent() const
     return outline;
 }
 
+QRect TQuelvorLiquidIndicator::turnedGeometry() const
+{
+    // The control cannot be larger than maximumControlSide anyway; bounding the size first keeps the rectangle's
+    // far edge (position + size - 1) within int when the indicator is up to 2^31 - 1 pixels wide.
+    const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
+    return QRect(pos(), turned.boundedTo(QSize(maximumControlSide, maximumControlSide)));
+}
+
 void TQuelvorLiquidIndicator::applyResizeSteps()
 {
-    const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
     const QRegion before = parentWidget() ? outlineInParent() : QRegion();
-    setGeometry(QRect(pos(), turned));
+    setGeometry(turnedGeometry());
     UpdateWindowRegion();
     if (QWidget* parent = parentWidget())
         parent->update(before);
@@ -129,7 +136,7 @@ void TQuelvorLiquidIndicator::applyResizeSteps()
 
 void TQuelvorLiquidIndicator::applyAngleSteps()
 {
-    setGeometry(QRect(pos(), TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle)));
+    setGeometry(turnedGeometry());
     UpdateWindowRegion();
     renderAndUpdate();
 }
@@ -152,9 +159,8 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         renderAndUpdate();
     } else {
         // Any other angle: the control keeps the bounding size of the turned indicator.
-        const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
         const QRegion before = parentWidget() ? outlineInParent() : QRegion();
-        setGeometry(QRect(pos(), turned));
+        setGeometry(turnedGeometry());
         if (QWidget* parent = parentWidget()) {
             parent->update(before);
             parent->update();

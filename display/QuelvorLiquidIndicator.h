@@ -142,6 +142,8 @@ private:
     void UpdateWindowRegion();
     void postRefresh();
     void setOpaque(bool opaque);
+    // The control's rectangle at its position with the indicator's turned size.
+    QRect turnedGeometry() const;
     void applyResizeSteps();
     void applyAngleSteps();
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.

@@ -322,6 +322,8 @@ private slots:
         QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1);
         QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000);
         QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000);
+        QTest::newRow("largest width") << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("largest height") << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max());
         QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000);
         QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000);
         QTest::newRow("largest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max());
