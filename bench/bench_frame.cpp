@@ -1,0 +1,536 @@
+// A whole frame of the segment display, side by side with Qt's own QLCDNumber:
+// - RenderFrame (geometry, bitmap, clip region) of the main window's display, of the default display and of a
+//   heavy one (twenty turned matrix cells with both materials and the clip region);
+// - the widget's own path from a text write (the setter, the render, the update request);
+// - the copy that paintEvent makes of a finished frame;
+// - QLCDNumber painting the same texts at the same sizes.
+// Every allocation is counted (malloc and everything built on it), and each benchmark reports its allocations per
+// iteration in the counter "allocs". At the end the program prints the ratios that matter, from the medians when
+// run with repetitions.
+//
+// The segment cells' corners are truncated from 80-bit reals on the x87 unit, and how fast that runs depends on
+// where the linker happens to place the code: BM_BuildFramePolygons shows which placement a build got (about
+// 5 us on a 2.1 GHz core is the good one; ten times that the bad one, and RenderFrame with it).
+//
+// Run: ./bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "display/FrameDrawing.h"
+#include "display/FrameLayout.h"
+#include "display/IndicatorColors.h"
+#include "display/MaterialShading.h"
+#include "display/QuelvorLiquidIndicator.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLCDNumber>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+// Allocation counting: the program's own malloc family counts every call and hands it to the C library. Qt's
+// containers, images and regions allocate through malloc and operator new ends there too, so this sees all of
+// them. Left out under AddressSanitizer, which brings its own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define BREVOLO_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREVOLO_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef BREVOLO_COUNT_ALLOCATIONS
+#define BREVOLO_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<std::uint64_t> allocationCount{0};
+}
+
+#if BREVOLO_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* pointer, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    void* memory = __libc_memalign(alignment, size);
+    if (!memory)
+        return 12; // ENOMEM
+    *result = memory;
+    return 0;
+}
+} // extern "C"
+#endif
+
+namespace {
+
+std::uint64_t allocations()
+{
+    return allocationCount.load(std::memory_order_relaxed);
+}
+
+// Allocations per iteration since `before`.
+void reportAllocations(benchmark::State& bench, std::uint64_t before)
+{
+#if BREVOLO_COUNT_ALLOCATIONS
+    bench.counters["allocs"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+#else
+    (void)bench;
+    (void)before;
+#endif
+}
+
+// A material with some structure in it, in the format the widget keeps its materials in.
+QImage patternedMaterial(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 29) & 0xFF, (x * y) & 0xFF);
+    }
+    return image;
+}
+
+// One display to draw, with the two texts it alternates between so that every frame differs from the last.
+struct Scene
+{
+    IndicatorState state;
+    QSize control;
+    FrameMaterials materials;
+    std::array<QString, 2> texts;
+};
+
+enum class SceneId { main, mainTransparent, defaults, heavy };
+
+// The main window's display: five nine-segment cells on 193 x 65 in the window's own colours.
+Scene mainScene()
+{
+    Scene scene;
+    IndicatorState& s = scene.state;
+    s.SignNumber = 5;
+    s.IndicatorWidth = 193;
+    s.IndicatorHeight = 65;
+    s.IndicatorGap = 4;
+    s.IndicatorKind = ik9segment;
+    s.OuterBevelWidth = 1;
+    s.BevelColor = clBtnFace;
+    s.BackColor = clBtnFace;
+    s.NumberForeColor = clWindowText;
+    s.NumberBackColor = clBtnFace;
+    scene.control = QSize(193, 65);
+    scene.texts = {QStringLiteral("00:00"), QStringLiteral("02:59")};
+    return scene;
+}
+
+Scene makeScene(SceneId id)
+{
+    switch (id) {
+    case SceneId::main:
+        return mainScene();
+    case SceneId::mainTransparent: {
+        Scene scene = mainScene();
+        scene.state.TransparentMode = tmAll;
+        return scene;
+    }
+    case SceneId::defaults: {
+        // A freshly made display: ten seven-segment cells on 172 x 36.
+        Scene scene;
+        scene.control = QSize(172, 36);
+        scene.texts = {QStringLiteral("3.14159"), QStringLiteral("2.71828")};
+        return scene;
+    }
+    case SceneId::heavy: {
+        // Twenty matrix cells on 400 x 80, turned by 45 degrees in a control of the turned size, the back
+        // material tiled, the fore material stretched, only the drawn areas kept.
+        Scene scene;
+        IndicatorState& s = scene.state;
+        s.SignNumber = 20;
+        s.IndicatorWidth = 400;
+        s.IndicatorHeight = 80;
+        s.IndicatorAngle = 450;
+        s.IndicatorKind = ik5x7matrix;
+        s.TransparentMode = tmAll;
+        s.MaterialMode = mmTile;
+        s.ForeMaterialMode = mmStretch;
+        scene.control = TQuelvorLiquidIndicator::TurnedSize(s.IndicatorWidth, s.IndicatorHeight, s.IndicatorAngle);
+        scene.materials.back = patternedMaterial(16, 16);
+        BackMaterialCopies copies = PrepareMaterials(scene.materials.back, s.MaterialShadowMode);
+        scene.materials.backDark = copies.D;
+        scene.materials.backLight = copies.L;
+        scene.materials.backShadow = copies.LD;
+        scene.materials.fore = patternedMaterial(64, 64);
+        scene.texts = {QStringLiteral("TEA 12:34 STEEPING!!"), QStringLiteral("0123456789ABCDEFGHIJ")};
+        return scene;
+    }
+    }
+    return {};
+}
+
+void BM_RenderFrame(benchmark::State& bench, SceneId id)
+{
+    Scene scene = makeScene(id);
+    const QPalette palette = QApplication::palette();
+    Frame frame;
+    // Warm-up with both texts: the bitmap and the lists reach their size.
+    for (const QString& text : scene.texts) {
+        scene.state.IndicatorString = text;
+        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame);
+    }
+    std::size_t next = 0;
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        scene.state.IndicatorString = scene.texts[next];
+        next ^= 1;
+        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame);
+        benchmark::DoNotOptimize(frame.CanvasBitmap.constBits());
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+    bench.counters["lit"] = frame.polygons.BlackN;
+    bench.counters["unlit"] = frame.polygons.GrayN;
+}
+BENCHMARK_CAPTURE(BM_RenderFrame, main, SceneId::main);
+BENCHMARK_CAPTURE(BM_RenderFrame, main_tmAll, SceneId::mainTransparent);
+BENCHMARK_CAPTURE(BM_RenderFrame, defaults, SceneId::defaults);
+BENCHMARK_CAPTURE(BM_RenderFrame, heavy, SceneId::heavy);
+
+// The pieces of the main display's render, to see where its time and its allocations go.
+void BM_BuildFramePolygons(benchmark::State& bench)
+{
+    Scene scene = makeScene(SceneId::main);
+    PolygonLists polygons;
+    FrameScratch scratch;
+    for (const QString& text : scene.texts) {
+        scene.state.IndicatorString = text;
+        BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+    }
+    std::size_t next = 0;
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        scene.state.IndicatorString = scene.texts[next];
+        next ^= 1;
+        BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+        benchmark::DoNotOptimize(polygons.BlackPolyPoly.data());
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+}
+BENCHMARK(BM_BuildFramePolygons);
+
+void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
+{
+    Scene scene = makeScene(SceneId::main);
+    scene.state.IndicatorString = scene.texts[0];
+    PolygonLists polygons;
+    FrameScratch scratch;
+    BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+    const Tpoints& points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
+    const Tintegers& counts = lit ? polygons.blackVertex : polygons.grayVertex;
+    const std::int32_t n = lit ? polygons.BlackN : polygons.GrayN;
+    const std::uint64_t before = allocations();
+    int rects = 0;
+    for (auto _ : bench) {
+        const QRegion region = PolyPolygonRegion(points, counts, n);
+        rects = region.rectCount();
+        benchmark::DoNotOptimize(rects);
+    }
+    reportAllocations(bench, before);
+    bench.counters["polygons"] = n;
+    bench.counters["rects"] = rects;
+}
+BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_lit, true);
+BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_unlit, false);
+
+// The widget's own path: a loaded display on a shown window, written a new text each time. The update request
+// it posts is not handled here; BM_Widget_SetIndicatorstringAndRepaint paints each time as well.
+struct LoadedForm
+{
+    QWidget window;
+    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+
+    LoadedForm()
+    {
+        window.resize(209, 81);
+        lcd->setGeometry(QRect(QPoint(8, 8), QSize(193, 65)));
+        lcd->setSignNumber(5);
+        lcd->setIndicatorWidth(193);
+        lcd->setIndicatorHeight(65);
+        lcd->setIndicatorGap(4);
+        lcd->setIndicatorstring(QStringLiteral("00:00"));
+        lcd->setIndicatorKind(ik9segment);
+        lcd->setOuterBevelWidth(1);
+        lcd->setBevelColor(clBtnFace);
+        lcd->setBackColor(clBtnFace);
+        lcd->setNumberForeColor(clWindowText);
+        lcd->setNumberBackColor(clBtnFace);
+        lcd->Loaded();
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+void widgetBench(benchmark::State& bench, bool repaint)
+{
+    LoadedForm form;
+    const std::array<QString, 2> texts{QStringLiteral("00:01"), QStringLiteral("02:59")};
+    for (const QString& text : texts) {
+        form.lcd->setIndicatorstring(text);
+        if (repaint)
+            form.lcd->repaint();
+    }
+    std::size_t next = 0;
+    const quint64 rendersBefore = form.lcd->renderCount();
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        form.lcd->setIndicatorstring(texts[next]);
+        next ^= 1;
+        if (repaint)
+            form.lcd->repaint();
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+    bench.counters["renders"] = benchmark::Counter(double(form.lcd->renderCount() - rendersBefore),
+                                                   benchmark::Counter::kAvgIterations);
+    QCoreApplication::sendPostedEvents();
+}
+
+void BM_Widget_SetIndicatorstring(benchmark::State& bench)
+{
+    widgetBench(bench, false);
+}
+BENCHMARK(BM_Widget_SetIndicatorstring);
+
+void BM_Widget_SetIndicatorstringAndRepaint(benchmark::State& bench)
+{
+    widgetBench(bench, true);
+}
+BENCHMARK(BM_Widget_SetIndicatorstringAndRepaint);
+
+// What paintEvent does with a finished frame, into an image like a window's backing store.
+void BM_Paint(benchmark::State& bench, SceneId id)
+{
+    Scene scene = makeScene(id);
+    scene.state.IndicatorString = scene.texts[0];
+    Frame frame;
+    RenderFrame(scene.state, false, scene.control, scene.materials, QApplication::palette(), frame);
+    QImage target(scene.control, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        QPainter painter(&target);
+        if (frame.ClipRGN)
+            painter.setClipRegion(*frame.ClipRGN);
+        painter.drawImage(0, 0, frame.CanvasBitmap);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+    bench.counters["clip_rects"] = frame.ClipRGN ? frame.ClipRGN->rectCount() : 0;
+}
+BENCHMARK_CAPTURE(BM_Paint, main, SceneId::main)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Paint, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Paint, heavy, SceneId::heavy)->MeasureProcessCPUTime();
+
+// For comparison with the transparent modes' clipped copy: the same frame kept with everything outside the clip
+// region transparent, and drawn without a clip. Both leave the same pixels in the target.
+void BM_PaintPremasked(benchmark::State& bench, SceneId id)
+{
+    Scene scene = makeScene(id);
+    scene.state.IndicatorString = scene.texts[0];
+    Frame frame;
+    RenderFrame(scene.state, false, scene.control, scene.materials, QApplication::palette(), frame);
+    if (!frame.ClipRGN) {
+        bench.SkipWithError("the scene has no clip region");
+        return;
+    }
+    QImage masked(scene.control, QImage::Format_ARGB32_Premultiplied);
+    masked.fill(Qt::transparent);
+    {
+        QPainter painter(&masked);
+        painter.setClipRegion(*frame.ClipRGN);
+        painter.drawImage(0, 0, frame.CanvasBitmap);
+    }
+
+    // The two ways must agree over a background that is neither black nor white.
+    QImage clipped(scene.control, QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(QColor(40, 90, 160));
+    QImage target = clipped.copy();
+    {
+        QPainter painter(&clipped);
+        painter.setClipRegion(*frame.ClipRGN);
+        painter.drawImage(0, 0, frame.CanvasBitmap);
+    }
+    {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, masked);
+    }
+    if (clipped != target) {
+        bench.SkipWithError("the premasked frame paints differently");
+        return;
+    }
+
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, masked);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+}
+BENCHMARK_CAPTURE(BM_PaintPremasked, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
+
+// Qt's QLCDNumber showing the same texts at the same size, painted whole into an image each time.
+void BM_QLCDNumber(benchmark::State& bench, int digits, QSize size, QString first, QString second)
+{
+    QLCDNumber lcd(digits);
+    lcd.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const std::array<QString, 2> texts{first, second};
+
+    // Make sure the widget really paints, and paints the text: two texts give two different pictures.
+    std::array<QImage, 2> pictures;
+    for (std::size_t i = 0; i < 2; ++i) {
+        image.fill(Qt::transparent);
+        lcd.display(texts[i]);
+        lcd.render(&image);
+        pictures[i] = image.copy();
+    }
+    if (pictures[0] == pictures[1] || pictures[0].pixel(size.width() / 2, size.height() / 2) == 0) {
+        bench.SkipWithError("QLCDNumber did not paint");
+        return;
+    }
+
+    std::size_t next = 0;
+    const std::uint64_t before = allocations();
+    for (auto _ : bench) {
+        lcd.display(texts[next]);
+        next ^= 1;
+        lcd.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    reportAllocations(bench, before);
+}
+BENCHMARK_CAPTURE(BM_QLCDNumber, main, 5, QSize(193, 65), QStringLiteral("00:00"), QStringLiteral("02:59"))
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_QLCDNumber, defaults, 10, QSize(172, 36), QStringLiteral("3.14159"),
+                  QStringLiteral("2.71828"))->MeasureProcessCPUTime();
+
+// The console report, keeping each benchmark's CPU time per iteration (the median when there are repetitions) so
+// that the ratios can be printed at the end. CPU time, because the machine may be shared. The painting
+// benchmarks, ours and QLCDNumber's, count the whole process's CPU time, because Qt's raster engine hands long
+// span lists (a complex clip) to its thread pool; the others run on one thread.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Coloured only on a terminal, so that a saved report reads as plain text.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            if (median || single)
+                m_seconds[name] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    void printRatios() const
+    {
+        std::printf("\nRatios of CPU time per iteration:\n");
+        ratio("BM_RenderFrame/main", "BM_QLCDNumber/main", "target <= 0.5");
+        ratio("BM_RenderFrame/defaults", "BM_QLCDNumber/defaults", "");
+        ratio("BM_RenderFrame/heavy", "BM_QLCDNumber/main", "");
+        ratio("BM_Widget_SetIndicatorstring", "BM_RenderFrame/main", "the widget's overhead");
+        ratio("BM_Widget_SetIndicatorstringAndRepaint", "BM_QLCDNumber/main", "");
+        ratio("BM_Paint/main", "BM_QLCDNumber/main", "target <= 0.1");
+        ratio("BM_Paint/main_tmAll", "BM_QLCDNumber/main", "target <= 0.1");
+        ratio("BM_PaintPremasked/main_tmAll", "BM_QLCDNumber/main", "(a frame kept premasked instead)");
+    }
+
+private:
+    void ratio(const std::string& numerator, const std::string& denominator, const char* note) const
+    {
+        const auto top = m_seconds.find(numerator);
+        const auto bottom = m_seconds.find(denominator);
+        if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0)
+            return;
+        std::printf("  %-40s / %-24s = %6.3f  %s\n", numerator.c_str(), denominator.c_str(),
+                    top->second / bottom->second, note);
+    }
+
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
