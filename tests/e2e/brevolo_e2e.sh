@@ -99,7 +99,10 @@ ok "alert title equals the main window's: '$(x_title "$alert")'"
 wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
 ok "main window restored behind the alert"
 
-xdotool windowactivate --sync "$alert" >/dev/null 2>&1
+# The restored main window may ask for the focus once more while the alert opens; the program hands it back to
+# the alert. Return goes to whichever window has the focus, so press it only once the alert has kept it.
+sleep 0.5
+wait_until 3 x_is_active "$alert" || fail "alert window lost the focus (active: $(xdotool getactivewindow 2>&1))"
 xdotool key Return
 expect_exit_status 0
 if [ -f "$settings" ] && grep -q '^Preset=' "$settings"; then

@@ -21,8 +21,8 @@ x_require_tools() {
 x_work=""
 x_pids=()
 
-x_session_stop() {
-  local pid
+x_session_stop_processes() {
+  local pid i
   # Newest first: the programs, then the window manager, then the server.
   for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
     pid=${x_pids[i]}
@@ -32,6 +32,10 @@ x_session_stop() {
     wait "$pid" 2>/dev/null || true
   done
   x_pids=()
+}
+
+x_session_stop() {
+  x_session_stop_processes
   [ -n "$x_work" ] && rm -rf "$x_work"
   x_work=""
 }
@@ -47,18 +51,29 @@ wait_until() {
   done
 }
 
+# Starts Xvfb on a display number it picks itself and openbox on it; one try. Sets x_server_pid.
+x_start_server_and_wm() {
+  rm -f "$x_work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" >"$x_work/xvfb.log" 2>&1 &
+  x_server_pid=$!
+  x_pids+=("$x_server_pid")
+  if ! wait_until 10 test -s "$x_work/display"; then
+    echo "Xvfb did not start:"; cat "$x_work/xvfb.log"; return 1
+  fi
+  export DISPLAY=":$(head -n1 "$x_work/display")"
+  openbox --sm-disable >"$x_work/openbox.log" 2>&1 &
+  x_pids+=($!)
+  if ! wait_until 10 wmctrl -m >/dev/null 2>&1; then
+    echo "openbox did not start on $DISPLAY (Xvfb $(kill -0 "$x_server_pid" 2>/dev/null && echo running || echo gone)):"
+    cat "$x_work/openbox.log" "$x_work/xvfb.log"
+    return 1
+  fi
+}
+
 x_session_start() {
   x_work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-e2e.XXXXXX")
   trap x_session_stop EXIT
   trap 'exit 130' INT TERM
-
-  # A free display number is picked by the server itself and written to the file.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_work/display" >"$x_work/xvfb.log" 2>&1 &
-  x_pids+=($!)
-  if ! wait_until 10 test -s "$x_work/display"; then
-    echo "FAIL: Xvfb did not start"; cat "$x_work/xvfb.log"; return 1
-  fi
-  export DISPLAY=":$(head -n1 "$x_work/display")"
 
   # Settings, caches and runtime files of everything started from here stay in the work folder.
   export HOME="$x_work/home"
@@ -74,11 +89,15 @@ x_session_start() {
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
   unset LANGUAGE LC_MESSAGES
 
-  openbox --sm-disable >"$x_work/openbox.log" 2>&1 &
-  x_pids+=($!)
-  if ! wait_until 10 wmctrl -m >/dev/null 2>&1; then
-    echo "FAIL: openbox did not start"; cat "$x_work/openbox.log"; return 1
-  fi
+  # A server that dies while starting (another session taking the display number) gets a second chance.
+  local attempt
+  for attempt in 1 2 3; do
+    x_start_server_and_wm && return 0
+    echo "X session attempt $attempt failed"
+    x_session_stop_processes
+  done
+  echo "FAIL: no X session"
+  return 1
 }
 
 # The managed top-level windows of process PID, as hex ids in the order the window manager lists them.
