@@ -120,6 +120,9 @@ CountdownHooks TFBrev::windowHooks()
     // The application's title is its display name, which the desktop shows beside the window's caption on the task
     // bar, so the remaining time stays visible while the window is minimised.
     hooks.titleSink = [this](const QString& title) {
+        // The tick repeats the same title five times a second; only a new text goes to the window system.
+        if (title == QGuiApplication::applicationDisplayName())
+            return;
         QGuiApplication::setApplicationDisplayName(title);
         // The window system formats the caption with the display name only when the caption is set: set it again.
         if (QWindow* handle = windowHandle())
