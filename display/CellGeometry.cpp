@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -33,7 +34,26 @@ Extended term(double x, int num, int den)
 std::int64_t truncated(Extended value)
 {
     constexpr Extended limit = 0x1p62L;
-    return static_cast<std::int64_t>(std::clamp(value, -limit, limit));
+    value = std::clamp(value, -limit, limit);
+#if defined(__x86_64__) || defined(__i386__)
+    // The compiler's conversion switches the x87 rounding mode to truncation and back around every
+    // store, and each switch stalls the FPU: depending on code placement a frame's cells took ten
+    // times longer. The x87 format keeps an explicit integer bit, so the whole part can be read from
+    // the mantissa: bytes 0-7 the mantissa, bytes 8-9 the sign and the biased exponent.
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t mantissa = 0;
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+    const int exponent = (signAndExponent & 0x7FFF) - 16383;
+    if (exponent < 0 || exponent > 62) // below 1 in magnitude (or not a number)
+        return 0;
+    const auto magnitude = static_cast<std::int64_t>(mantissa >> (63 - exponent));
+    return (signAndExponent & 0x8000) != 0 ? -magnitude : magnitude;
+#else
+    return static_cast<std::int64_t>(value);
+#endif
 }
 
 std::int32_t pixel(std::int64_t value)
