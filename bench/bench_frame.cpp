@@ -351,21 +351,21 @@ void BM_Widget_SetIndicatorstringAndRepaint(benchmark::State& bench)
 }
 BENCHMARK(BM_Widget_SetIndicatorstringAndRepaint);
 
-// What paintEvent does with a finished frame, into an image like a window's backing store.
+// What paintEvent does with a finished frame, into an image like a window's backing store: a copy of the frame,
+// or in the transparent modes a blend of the premasked frame.
 void BM_Paint(benchmark::State& bench, SceneId id)
 {
     Scene scene = makeScene(id);
     scene.state.IndicatorString = scene.texts[0];
     Frame frame;
     RenderFrame(scene.state, false, scene.control, scene.materials, QApplication::palette(), frame);
+    PremaskFrame(frame);
     QImage target(scene.control, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     const std::uint64_t before = allocations();
     for (auto _ : bench) {
         QPainter painter(&target);
-        if (frame.ClipRGN)
-            painter.setClipRegion(*frame.ClipRGN);
-        painter.drawImage(0, 0, frame.CanvasBitmap);
+        painter.drawImage(0, 0, frame.ClipRGN ? frame.Premasked : frame.CanvasBitmap);
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
         benchmark::ClobberMemory();
@@ -377,27 +377,19 @@ BENCHMARK_CAPTURE(BM_Paint, main, SceneId::main)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Paint, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Paint, heavy, SceneId::heavy)->MeasureProcessCPUTime();
 
-// For comparison with the transparent modes' clipped copy: the same frame kept with everything outside the clip
-// region transparent, and drawn without a clip. Both leave the same pixels in the target.
-void BM_PaintPremasked(benchmark::State& bench, SceneId id)
+// For comparison: copying the frame through its clip region, which the premasked blend replaces. Both must leave
+// the same pixels over a background that is neither black nor white.
+void BM_PaintThroughClip(benchmark::State& bench, SceneId id)
 {
     Scene scene = makeScene(id);
     scene.state.IndicatorString = scene.texts[0];
     Frame frame;
     RenderFrame(scene.state, false, scene.control, scene.materials, QApplication::palette(), frame);
+    PremaskFrame(frame);
     if (!frame.ClipRGN) {
         bench.SkipWithError("the scene has no clip region");
         return;
     }
-    QImage masked(scene.control, QImage::Format_ARGB32_Premultiplied);
-    masked.fill(Qt::transparent);
-    {
-        QPainter painter(&masked);
-        painter.setClipRegion(*frame.ClipRGN);
-        painter.drawImage(0, 0, frame.CanvasBitmap);
-    }
-
-    // The two ways must agree over a background that is neither black nor white.
     QImage clipped(scene.control, QImage::Format_ARGB32_Premultiplied);
     clipped.fill(QColor(40, 90, 160));
     QImage target = clipped.copy();
@@ -408,7 +400,7 @@ void BM_PaintPremasked(benchmark::State& bench, SceneId id)
     }
     {
         QPainter painter(&target);
-        painter.drawImage(0, 0, masked);
+        painter.drawImage(0, 0, frame.Premasked);
     }
     if (clipped != target) {
         bench.SkipWithError("the premasked frame paints differently");
@@ -418,14 +410,15 @@ void BM_PaintPremasked(benchmark::State& bench, SceneId id)
     const std::uint64_t before = allocations();
     for (auto _ : bench) {
         QPainter painter(&target);
-        painter.drawImage(0, 0, masked);
+        painter.setClipRegion(*frame.ClipRGN);
+        painter.drawImage(0, 0, frame.CanvasBitmap);
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
         benchmark::ClobberMemory();
     }
     reportAllocations(bench, before);
 }
-BENCHMARK_CAPTURE(BM_PaintPremasked, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_PaintThroughClip, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
 
 // Qt's QLCDNumber showing the same texts at the same size, painted whole into an image each time.
 void BM_QLCDNumber(benchmark::State& bench, int digits, QSize size, QString first, QString second)
@@ -501,7 +494,7 @@ public:
         ratio("BM_Widget_SetIndicatorstringAndRepaint", "BM_QLCDNumber/main", "");
         ratio("BM_Paint/main", "BM_QLCDNumber/main", "target <= 0.1");
         ratio("BM_Paint/main_tmAll", "BM_QLCDNumber/main", "target <= 0.1");
-        ratio("BM_PaintPremasked/main_tmAll", "BM_QLCDNumber/main", "(a frame kept premasked instead)");
+        ratio("BM_PaintThroughClip/main_tmAll", "BM_QLCDNumber/main", "(the clipped copy it replaced)");
     }
 
 private:

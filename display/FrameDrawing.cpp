@@ -253,3 +253,27 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
             fillRegion(image, unlit, opaque(state.NumberBackColor, palette));
     }
 }
+
+void PremaskFrame(Frame& frame)
+{
+    const QImage& source = frame.CanvasBitmap;
+    if (!frame.ClipRGN || source.isNull()) {
+        frame.Premasked = QImage();
+        return;
+    }
+    QImage& target = frame.Premasked;
+    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    // The frame's pixels are 0xffRRGGBB: already opaque premultiplied pixels, copied as they are.
+    const QRect bounds = source.rect();
+    for (const QRect& rect : *frame.ClipRGN) {
+        const QRect r = rect.intersected(bounds);
+        if (r.isEmpty())
+            continue;
+        const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + r.left(),
+                        reinterpret_cast<const QRgb*>(source.constScanLine(y)) + r.left(), bytes);
+    }
+}

@@ -53,6 +53,9 @@ struct Frame
     QImage CanvasBitmap;            // 32 bits per pixel, the control's size
     PolygonLists polygons;          // lit and unlit elements in control coordinates
     std::optional<QRegion> ClipRGN; // what stays visible; none in the opaque mode
+    // In the transparent modes, the frame as painting shows it: the clip region's pixels opaque, all others
+    // transparent. Blending it is one pass, where copying through a clip of hundreds of rectangles is not.
+    QImage Premasked;
     FrameScratch scratch;
 };
 
@@ -61,3 +64,6 @@ struct Frame
 // an empty bitmap and nothing drawn.
 void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
                  const QPalette& palette, Frame& frame);
+
+// Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released.
+void PremaskFrame(Frame& frame);

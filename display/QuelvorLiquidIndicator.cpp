@@ -65,6 +65,7 @@ void TQuelvorLiquidIndicator::Loaded()
 void TQuelvorLiquidIndicator::RenderFrame()
 {
     ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame);
+    PremaskFrame(m_frame);
     ++m_renderCount;
 }
 
@@ -196,10 +197,9 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 
 void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
+    // In the transparent modes only the clip region's pixels are drawn, blended from the premasked frame.
     QPainter painter(this);
-    if (m_frame.ClipRGN)
-        painter.setClipRegion(*m_frame.ClipRGN);
-    painter.drawImage(0, 0, m_frame.CanvasBitmap);
+    painter.drawImage(0, 0, m_frame.ClipRGN ? m_frame.Premasked : m_frame.CanvasBitmap);
 }
 
 void TQuelvorLiquidIndicator::textChanged()

@@ -263,6 +263,27 @@ private slots:
         QCOMPARE(form.lcd->frame().ClipRGN, std::nullopt);
     }
 
+    // Painting in a transparent mode blends the premasked frame: exactly the clip region's pixels, opaque.
+    void premaskedFrame_holdsExactlyTheClipRegion()
+    {
+        Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
+        form.lcd->setTransparentMode(tmAll);
+        const Frame& frame = form.lcd->frame();
+        QVERIFY(frame.ClipRGN && !frame.ClipRGN->isEmpty());
+        QCOMPARE(frame.Premasked.size(), frame.CanvasBitmap.size());
+        for (int y = 0; y < frame.Premasked.height(); ++y)
+            for (int x = 0; x < frame.Premasked.width(); ++x) {
+                const QRgb pixel = frame.Premasked.pixel(x, y);
+                if (frame.ClipRGN->contains(QPoint(x, y)))
+                    QCOMPARE(pixel, frame.CanvasBitmap.pixel(x, y));
+                else
+                    QCOMPARE(qAlpha(pixel), 0);
+            }
+        form.lcd->setTransparentMode(tmNone);
+        QVERIFY(form.lcd->frame().Premasked.isNull());
+    }
+
     // The same state renders the same frame, whether a setter, the posted refresh or Loaded did it.
     void renderPaths_giveTheSameFrame()
     {
