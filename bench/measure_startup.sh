@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Start-up time, peak memory and countdown CPU time of brevolo, side by side with a bare Qt window holding a
+# QLCDNumber (bench/baseline), on a private Xvfb with openbox. A measurement run by hand, not a test.
+#
+# Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] BREVOLO BARE_LCD_WINDOW
+#   e.g. bench/measure_startup.sh build/app/brevolo build/bench/baseline/bare_lcd_window
+# Build both in Release or RelWithDebInfo, without sanitizers. Needs Xvfb, openbox, xdotool, wmctrl, xev
+# (x11-utils) and GNU time (/usr/bin/time, package "time").
+#
+# Start-up: the time from starting the process to the window manager mapping its frame window (MapNotify on the
+# root window, seen by xev), RUNS times each after one warm-up run, alternating the two programs.
+# Memory: peak resident set size (GNU time's %M) of a whole run: brevolo idle and closed, brevolo "0:01 /START" to
+# the alert and OK, the bare window shown and closed.
+# CPU: user + system time of "brevolo S:00 /START" counting down to the alert, dismissed with OK at once.
+set -uo pipefail
+
+runs=20
+memory_runs=5
+countdown=60
+while getopts "n:m:c:" option; do
+  case $option in
+    n) runs=$OPTARG ;;
+    m) memory_runs=$OPTARG ;;
+    c) countdown=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+brevolo=$(realpath "${1:?usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] BREVOLO BARE_LCD_WINDOW}")
+bare=$(realpath "${2:?usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] BREVOLO BARE_LCD_WINDOW}")
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The same private X session as the end-to-end test.
+# shellcheck source=../tests/e2e/x_session.sh
+source "$here/../tests/e2e/x_session.sh"
+x_require_tools xev /usr/bin/time stdbuf
+x_session_start || exit 1
+
+# Every root-window substructure event, read by this shell as it arrives: the start-up wait blocks in read, so it
+# takes no CPU from the program being measured.
+coproc XEV { exec stdbuf -oL xev -root -event substructure 2>/dev/null; }
+x_pids+=("$XEV_PID")
+
+drain_events() {
+  while IFS= read -r -t 0.3 -u "${XEV[0]}" _; do :; done
+}
+
+# Prints the milliseconds from the start of "$@" to the first MapNotify on the root window of a window that is not
+# override-redirect (the window manager mapping the frame around the program's window).
+startup_ms() {
+  local t0 pid line mapped="" stamp=""
+  drain_events
+  t0=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  x_pids+=("$pid")
+  while IFS= read -r -t 15 -u "${XEV[0]}" line; do
+    if [[ $line == MapNotify* ]]; then
+      mapped=$EPOCHREALTIME
+    elif [ -n "$mapped" ] && [[ $line == *override* ]]; then
+      [[ $line == *"override NO"* ]] && { stamp=$mapped; break; }
+      mapped=""
+    fi
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  [ -n "$stamp" ] || { echo "no window mapped for $*" >&2; return 1; }
+  awk -v a="$t0" -v b="$stamp" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+}
+
+# median min p25 p75 max of the numbers on standard input, with DIGITS decimals (default 1).
+stats() {
+  sort -g | awk -v d="${1:-1}" '{ v[NR] = $1 }
+    END {
+      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      p25 = v[int((NR - 1) * 0.25) + 1]; p75 = v[int((NR - 1) * 0.75) + 1]
+      printf "median %.*f  min %.*f  p25 %.*f  p75 %.*f  max %.*f  (n=%d)\n", d, m, d, v[1], d, p25, d, p75, d, v[NR], NR
+    }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
+echo "brevolo: $brevolo"
+echo "bare:    $bare"
+
+# --- start-up --------------------------------------------------------------------------------------------------
+echo
+echo "start-up to mapped window, $runs runs each (ms):"
+settings_reset() { rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"; }
+settings_reset
+startup_ms "$brevolo" >/dev/null; startup_ms "$bare" >/dev/null   # warm-up: caches, page cache
+: >"$x_work/brevolo.ms"; : >"$x_work/bare.ms"
+for ((i = 0; i < runs; i++)); do
+  startup_ms "$brevolo" >>"$x_work/brevolo.ms" || exit 1
+  sleep 0.2
+  startup_ms "$bare" >>"$x_work/bare.ms" || exit 1
+  sleep 0.2
+done
+brevolo_median=$(median <"$x_work/brevolo.ms")
+bare_median=$(median <"$x_work/bare.ms")
+printf '  brevolo          %s\n' "$(stats <"$x_work/brevolo.ms")"
+printf '  bare_lcd_window  %s\n' "$(stats <"$x_work/bare.ms")"
+awk -v a="$brevolo_median" -v b="$bare_median" 'BEGIN { printf "  ratio of medians brevolo / bare: %.2f (target <= 1.20)\n", a / b }'
+
+# --- peak memory ------------------------------------------------------------------------------------------------
+# Runs "$@" under GNU time until it has shown its window, then ends it the way WHEN says:
+#   close  - the window manager closes the first window;
+#   alert  - waits for a second window (the alert), activates it and presses Return.
+# Prints "peak-kB user-s system-s".
+timed_run() {
+  local how=$1 limit=$2; shift 2
+  local report="$x_work/time.out" timepid pid main alert
+  /usr/bin/time -f '%M %U %S' -o "$report" "$@" >/dev/null 2>&1 &
+  timepid=$!
+  x_pids+=("$timepid")
+  wait_until 10 pgrep -P "$timepid" >/dev/null || { echo "no process" >&2; return 1; }
+  pid=$(pgrep -P "$timepid")
+  main=$(x_wait_window_of "$pid" 15) || { echo "no window" >&2; return 1; }
+  case $how in
+    close)
+      sleep 0.5
+      wmctrl -i -c "$main"
+      ;;
+    alert)
+      # Poll slowly while a long countdown runs.
+      [ "$limit" -gt 10 ] && sleep $((limit - 17))
+      wait_until "$limit" x_other_window_of "$pid" "$main" >/dev/null || { echo "no alert" >&2; return 1; }
+      alert=$(x_other_window_of "$pid" "$main")
+      wait_until 3 x_is_viewable "$alert"
+      wait_until 3 x_is_active "$alert"
+      sleep 0.3
+      xdotool windowactivate --sync "$alert" >/dev/null 2>&1
+      xdotool key Return
+      ;;
+  esac
+  wait_until 10 sh -c "! kill -0 $timepid 2>/dev/null" || { echo "did not end" >&2; return 1; }
+  wait "$timepid" 2>/dev/null
+  cat "$report"
+}
+
+echo
+echo "peak resident memory, $memory_runs runs each (MB = 1024 kB):"
+for what in "brevolo idle, closed" "brevolo 0:01 /START, OK" "bare_lcd_window, closed"; do
+  : >"$x_work/rss"
+  : >"$x_work/cpu"
+  for ((i = 0; i < memory_runs; i++)); do
+    settings_reset
+    case $what in
+      "brevolo idle, closed") out=$(timed_run close 0 "$brevolo") ;;
+      "brevolo 0:01 /START, OK") out=$(timed_run alert 10 "$brevolo" 0:01 /START) ;;
+      "bare_lcd_window, closed") out=$(timed_run close 0 "$bare") ;;
+    esac || exit 1
+    read -r kb user sys <<<"$out"
+    awk -v k="$kb" 'BEGIN { printf "%.2f\n", k / 1024 }' >>"$x_work/rss"
+    awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f\n", u + s }' >>"$x_work/cpu"
+  done
+  printf '  %-26s peak RSS MB: %s\n' "$what" "$(stats <"$x_work/rss")"
+  printf '  %-26s CPU s:       %s\n' "" "$(stats 2 <"$x_work/cpu")"
+done
+
+# --- CPU time of a countdown ------------------------------------------------------------------------------------
+if [ "$countdown" -gt 0 ]; then
+  echo
+  minutes=$((countdown / 60)); seconds=$((countdown % 60))
+  preset=$(printf '%d:%02d' "$minutes" "$seconds")
+  echo "CPU time of 'brevolo $preset /START' to the alert and OK:"
+  settings_reset
+  out=$(timed_run alert $((countdown + 15)) "$brevolo" "$preset" /START) || exit 1
+  read -r kb user sys <<<"$out"
+  awk -v u="$user" -v s="$sys" -v k="$kb" \
+    'BEGIN { printf "  user %.2f s + system %.2f s = %.2f s (target < 0.20); peak RSS %.2f MB\n", u, s, u + s, k / 1024 }'
+fi
