@@ -204,7 +204,9 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     BuildFramePolygons(state, moused, control, frame.polygons, frame.scratch);
 
     // The bitmap is only allocated anew when the control's size changed.
-    const QSize size = control.expandedTo(QSize(0, 0));
+    QSize size = control.expandedTo(QSize(0, 0));
+    if (qint64(size.width()) * size.height() > MaximumFramePixels)
+        size = QSize(0, 0);
     if (frame.CanvasBitmap.size() != size || frame.CanvasBitmap.format() != QImage::Format_RGB32)
         frame.CanvasBitmap = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     QImage& image = frame.CanvasBitmap;

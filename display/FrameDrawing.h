@@ -59,6 +59,10 @@ struct Frame
     FrameScratch scratch;
 };
 
+// The largest frame bitmap allocated, in pixels: 256 MiB at 32 bits, Qt's own default limit for reading images.
+// A larger control gets no bitmap and shows nothing rather than freezing.
+inline constexpr qint64 MaximumFramePixels = qint64(1) << 26;
+
 // Rebuilds the whole frame from the state: geometry, bitmap and clip region. Colours are resolved through the
 // palette, so system colours follow the desktop's theme. A control size whose bitmap cannot be allocated gives
 // an empty bitmap and nothing drawn.

@@ -88,10 +88,12 @@ bool FrameGeometryFits(const IndicatorState& state)
     // The cells start at the margin and reach at most one indicator size past it; the bevels lie inside the
     // indicator rectangle.
     const std::int64_t margin = FrameMargin(state);
-    const std::int64_t reach =
-        std::max<std::int64_t>(state.IndicatorWidth, state.IndicatorHeight) + std::llabs(margin);
-    return reach <= coordinateLimit && state.OuterBevelWidth <= coordinateLimit &&
-           state.InnerBevelWidth <= coordinateLimit;
+    const std::int64_t largerSide = std::max<std::int64_t>(state.IndicatorWidth, state.IndicatorHeight);
+    const std::int64_t reach = largerSide + std::llabs(margin);
+    // More cells than the widest frame has pixels would all be empty; bevels far wider than the indicator would
+    // only cost scan lines outside it.
+    const std::int64_t bevels = std::int64_t(state.OuterBevelWidth) + state.InnerBevelWidth;
+    return reach <= coordinateLimit && state.SignNumber <= coordinateLimit && bevels <= 2 * largerSide;
 }
 
 void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,

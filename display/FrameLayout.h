@@ -49,8 +49,9 @@ void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tin
 // placement shared by the cells, the bevels and the window outline.
 void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control);
 
-// Whether every point of the frame stays within ±32767 pixels, where the rotation's integer squares fit 32 bits.
-// A frame outside that is not drawn at all (background only).
+// Whether every point of the frame stays within ±32767 pixels, where the rotation's integer squares fit 32 bits,
+// with no more cells than that many pixels and bevels at most twice as wide as the indicator's larger side.
+// A frame outside that is not drawn at all (background only): it would take seconds to draw, and show nothing.
 bool FrameGeometryFits(const IndicatorState& state);
 
 // Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.

@@ -13,6 +13,8 @@ namespace {
 
 // X11 windows cannot be larger than this, and it keeps every frame coordinate within the rotation's range.
 constexpr int maximumControlSide = 32767;
+// The largest frame drawn, in pixels: 256 MiB at 32 bits, Qt's own default limit for reading images.
+constexpr double maximumFramePixels = double(MaximumFramePixels);
 
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
 // rare formats, are converted once here instead of at every render.
@@ -220,9 +222,21 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
     renderAndUpdate();
 }
 
+bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
+{
+    const double alpha = radians(angle);
+    const double c = std::fabs(std::cos(alpha));
+    const double s = std::fabs(std::sin(alpha));
+    const double width = c * indicatorWidth + s * indicatorHeight;
+    const double height = s * indicatorWidth + c * indicatorHeight;
+    return width <= maximumControlSide && height <= maximumControlSide && width * height <= maximumFramePixels;
+}
+
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
     if (value <= 0 || value == m_state.IndicatorWidth)
+        return;
+    if (Imloaded && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return;
     m_state.IndicatorWidth = value;
     if (Imloaded)
@@ -233,6 +247,8 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
     if (value <= 0 || value == m_state.IndicatorHeight)
         return;
+    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+        return;
     m_state.IndicatorHeight = value;
     if (Imloaded)
         applyResizeSteps();
@@ -241,6 +257,8 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
     if (value == m_state.IndicatorAngle)
+        return;
+    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
         return;
     m_state.IndicatorAngle = value;
     if (Imloaded)

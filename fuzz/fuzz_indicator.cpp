@@ -305,9 +305,10 @@ void checkSettled(const TQuelvorLiquidIndicator& lcd)
 {
     checkPolygons(lcd);
     const QImage& bitmap = lcd.frame().CanvasBitmap;
-    if (lcd.size().isEmpty()) {
+    // An empty control, or one whose frame would pass 2^26 pixels, has no bitmap.
+    if (lcd.size().isEmpty() || static_cast<long long>(lcd.width()) * lcd.height() > (1LL << 26)) {
         if (!bitmap.isNull())
-            fail("bitmap of an empty control", bitmap.width(), 0);
+            fail("bitmap of an empty or oversized control", bitmap.width(), 0);
         return;
     }
     if (bitmap.width() != lcd.width())

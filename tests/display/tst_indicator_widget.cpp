@@ -263,6 +263,28 @@ private slots:
         QCOMPARE(form.lcd->frame().ClipRGN, std::nullopt);
     }
 
+    // A loaded control ignores a size or angle whose turned box would pass 32767 pixels a side or 2^26 pixels in
+    // all, as it ignores a size that is not positive; a larger control still gets no frame bitmap.
+    void oversizedFrame_isRefused()
+    {
+        Form form;
+        form.lcd->setIndicatorAngle(450);
+        form.lcd->setIndicatorWidth(100000);
+        QCOMPARE(form.lcd->IndicatorWidth(), 193);
+        QCOMPARE(form.lcd->size(), QSize(182, 182));
+        form.lcd->setIndicatorHeight(12000); // 8622 × 8622 turned: more than 2^26 pixels
+        QCOMPARE(form.lcd->IndicatorHeight(), 65);
+        form.lcd->setIndicatorAngle(0);
+        form.lcd->setIndicatorWidth(32767);
+        QCOMPARE(form.lcd->size(), QSize(32767, 65));
+        form.lcd->setIndicatorAngle(900); // 65 × 32767 still fits
+        QCOMPARE(form.lcd->size(), QSize(65, 32767));
+
+        Frame frame;
+        RenderFrame(IndicatorState{}, false, QSize(32767, 4000), {}, QPalette(), frame);
+        QVERIFY(frame.CanvasBitmap.isNull());
+    }
+
     // Painting in a transparent mode blends the premasked frame: exactly the clip region's pixels, opaque.
     void premaskedFrame_holdsExactlyTheClipRegion()
     {
@@ -351,6 +373,8 @@ private slots:
         QTest::newRow("smallest angle") << QByteArray("IndicatorAngle")
                                         << QVariant(std::numeric_limits<int>::min() + 1);
         QTest::newRow("largest bevel") << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000);
+        QTest::newRow("largest sign count") << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max());
         QTest::newRow("million characters") << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8'));
         QTest::newRow("unpaired surrogates") << QByteArray("Indicatorstring")
                                              << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.'));
