@@ -12,7 +12,7 @@ build_packages=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
                 libbenchmark-dev clang locales)
 # The end-to-end run needs a real X server, a window manager and X tools.
-test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick)
+test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 
