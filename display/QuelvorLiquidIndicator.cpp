@@ -13,8 +13,6 @@ namespace {
 
 // X11 windows cannot be larger than this, and it keeps every frame coordinate within the rotation's range.
 constexpr int maximumControlSide = 32767;
-// The largest frame drawn, in pixels: 256 MiB at 32 bits, Qt's own default limit for reading images.
-constexpr double maximumFramePixels = double(MaximumFramePixels);
 
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
 // rare formats, are converted once here instead of at every render.
@@ -54,6 +52,13 @@ QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeigh
     const double width = std::fabs(c * indicatorWidth) + std::fabs(s * indicatorHeight);
     const double height = std::fabs(s * indicatorWidth) + std::fabs(c * indicatorHeight);
     return {roundToPixel(width), roundToPixel(height)};
+}
+
+bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
+{
+    const QSize turned = TurnedSize(indicatorWidth, indicatorHeight, angle);
+    return turned.width() <= maximumControlSide && turned.height() <= maximumControlSide &&
+           qint64(turned.width()) * turned.height() <= MaximumFramePixels;
 }
 
 void TQuelvorLiquidIndicator::Loaded()
@@ -220,16 +225,6 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
         return;
     UpdateWindowRegion();
     renderAndUpdate();
-}
-
-bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
-{
-    const double alpha = radians(angle);
-    const double c = std::fabs(std::cos(alpha));
-    const double s = std::fabs(std::sin(alpha));
-    const double width = c * indicatorWidth + s * indicatorHeight;
-    const double height = s * indicatorWidth + c * indicatorHeight;
-    return width <= maximumControlSide && height <= maximumControlSide && width * height <= maximumFramePixels;
 }
 
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
