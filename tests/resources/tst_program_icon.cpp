@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -14,14 +13,23 @@ QString iconPath(const QString& name)
     return QStringLiteral(BREVOLO_SOURCE_DIR "/resources/icons/") + name;
 }
 
+// Little-endian fields read byte by byte through at(), which checks the index.
+quint32 leBytes(const QByteArray& bytes, qsizetype at, int count)
+{
+    quint32 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(bytes.at(at + i));
+    return value;
+}
+
 quint32 le32(const QByteArray& bytes, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    return leBytes(bytes, at, 4);
 }
 
 quint16 le16(const QByteArray& bytes, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return static_cast<quint16>(leBytes(bytes, at, 2));
 }
 
 bool transparentTopCorners(const QImage& image)
