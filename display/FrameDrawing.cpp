@@ -108,8 +108,7 @@ namespace {
 
 QRgb opaque(TColor color, const QPalette& palette)
 {
-    const TColor rgb = ColorToRGB(color, palette);
-    return qRgb(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+    return ToQColor(ColorToRGB(color, palette)).rgb();
 }
 
 // A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
