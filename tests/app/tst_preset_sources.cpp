@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using F_Brev::LoadPreset;
 using F_Brev::SavePreset;
 using platform::SettingsStore;
@@ -12,8 +14,11 @@ using platform::SettingsStore;
 class TestPresetSources : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString path() const { return m_dir.filePath(QStringLiteral("Vantreo/Brev.conf")); }
+    // A new folder for every test row: QSettings caches a file by its path and notices a change only by its
+    // size and its modification time in milliseconds, so a file rewritten in the same millisecond with the same
+    // size would otherwise be read from that cache.
+    std::optional<QTemporaryDir> m_dir;
+    QString path() const { return m_dir->filePath(QStringLiteral("Vantreo/Brev.conf")); }
 
     QByteArray fileContent() const
     {
@@ -24,9 +29,8 @@ class TestPresetSources : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
     }
 
     void loadThenSave_data()

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +15,11 @@ using platform::SettingsStore;
 class TestSettingsStore : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString path() const { return m_dir.filePath(QStringLiteral("Vantreo/Brev.conf")); }
+    // A new folder for every test row: QSettings caches a file by its path and notices a change only by its
+    // size and its modification time in milliseconds, so a file rewritten in the same millisecond with the same
+    // size would otherwise be read from that cache.
+    std::optional<QTemporaryDir> m_dir;
+    QString path() const { return m_dir->filePath(QStringLiteral("Vantreo/Brev.conf")); }
 
     void writeFile(const QByteArray& content)
     {
@@ -27,8 +32,8 @@ class TestSettingsStore : public QObject {
 private slots:
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
     }
 
     void currentUserFile_followsXdgConfigHome()
