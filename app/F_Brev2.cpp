@@ -8,12 +8,11 @@
 #include "resources/ProgramResources.h"
 #include "ui_F_Brev2.h"
 
+#include "platform/ResourceSound.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QScreen>
-#include <QSoundEffect>
 
 namespace F_Brev2 {
 
@@ -73,21 +72,11 @@ void TFBrev2::FormShow()
 
 bool TFBrev2::playSound()
 {
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return false;
-    if (!m_sound) {
-        m_sound = new QSoundEffect(this);
-        m_sound->setSource(QUrl(QStringLiteral("qrc") + ProgramResources::AlertSound));
-        // Loading is asynchronous: a sound that turns out to be unplayable still gets the beep.
-        connect(m_sound, &QSoundEffect::statusChanged, this, [this] {
-            if (m_sound->status() == QSoundEffect::Error) {
-                m_soundStarted = false;
-                QApplication::beep();
-            }
-        });
-    }
-    m_sound->play();
-    return m_sound->status() != QSoundEffect::Error;
+    // A sound that turns out to be unplayable only after it was started still gets the beep.
+    return platform::PlayResourceSoundAsync(ProgramResources::AlertSound, this, [this] {
+        m_soundStarted = false;
+        QApplication::beep();
+    });
 }
 
 void TFBrev2::keyPressEvent(QKeyEvent* event)

@@ -13,7 +13,6 @@ class TFBrev2;
 }
 class QLabel;
 class QPushButton;
-class QSoundEffect;
 
 namespace F_Brev2 {
 
@@ -43,8 +42,6 @@ private:
     bool playSound();
 
     std::unique_ptr<Ui::TFBrev2> m_ui;
-    // Made when the window is first shown: most runs end before that, and the audio stack is not cheap.
-    QSoundEffect* m_sound = nullptr;
     bool m_soundStarted = false;
 };
 

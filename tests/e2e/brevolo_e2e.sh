@@ -77,6 +77,11 @@ wait_until 2 x_is_iconic "$main" || fail "main window not minimised (WM_STATE: $
 x_has_net_state "$main" _NET_WM_STATE_HIDDEN || fail "minimised window lacks _NET_WM_STATE_HIDDEN"
 ok "main window minimised after $(($(now_ms) - shown_ms)) ms"
 
+# The audio stack comes with the sound plugin, which only the alert opens.
+loaded() { grep -q "$1" "/proc/$pid/maps"; }
+! loaded libbrevolo_sound.so && ! loaded libQt6Multimedia || fail "the sound plugin was loaded before the alert"
+ok "no sound plugin while counting"
+
 wait_until 2 title_counts "$main" || fail "title does not show the remaining time: '$(x_title "$main")'"
 ok "title while counting: '$(x_title "$main")'"
 
@@ -90,6 +95,8 @@ ok "alert window $alert appeared $((alert_ms - shown_ms)) ms after the main wind
 wait_until 3 x_is_viewable "$alert" || fail "alert window not mapped"
 x_has_net_state "$alert" _NET_WM_STATE_ABOVE || fail "alert window not on top: $(xprop -id "$alert" _NET_WM_STATE)"
 ok "alert window mapped and on top"
+loaded libbrevolo_sound.so || fail "the alert did not open the sound plugin"
+ok "the alert opened the sound plugin"
 wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(xdotool getactivewindow 2>&1))"
 ok "alert window has the focus"
 wait_until 2 title_is "$alert" "$(x_title "$main")" ||
