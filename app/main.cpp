@@ -1,9 +1,9 @@
 #include "app/F_Brev.h"
 #include "app/F_Brev2.h"
 #include "app/UnitInitialization.h"
+#include "resources/ProgramResources.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,10 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("brevolo"));
     QApplication::setOrganizationName(QStringLiteral("Vantreo"));
     QApplication::setDesktopFileName(QStringLiteral("brevolo"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/brevolo-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(ProgramResources::WindowIcon());
     QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
 
     F_Brev::TFBrev mainWindow;

@@ -15,4 +15,13 @@ void Initialize()
     initializeBrevoloResources();
 }
 
+QIcon WindowIcon()
+{
+    Initialize();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/brevolo-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace ProgramResources

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 // Paths of the program's compiled-in resources.
@@ -12,6 +13,12 @@ inline const QString GlyphMinus = QStringLiteral(":/glyphs/minus.bmp");
 inline const QString GlyphStopwatch = QStringLiteral(":/glyphs/stopwatch.bmp");
 inline const QString GlyphStop = QStringLiteral(":/glyphs/stop.bmp");
 inline const QString GlyphCheck = QStringLiteral(":/glyphs/check.bmp");
+
+// The windows' icon, 16 to 64 pixels square. The 128 and 256 pixel icons are not compiled in: they are
+// installed into the desktop's icon theme, where launchers and task switchers find them through the desktop
+// file, and decoding them and sending them to the X server with the main window cost about a tenth of the
+// program's start-up.
+QIcon WindowIcon();
 
 // Registers the resources; the static library's own registration is not linked in unless something refers to it.
 void Initialize();
