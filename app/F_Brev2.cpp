@@ -4,11 +4,10 @@
 #include "app/WindowFonts.h"
 #include "common/PxDialogs.h"
 #include "common/PxUtils.h"
+#include "platform/ResourceSound.h"
 #include "resources/GlyphImages.h"
 #include "resources/ProgramResources.h"
 #include "ui_F_Brev2.h"
-
-#include "platform/ResourceSound.h"
 
 #include <QApplication>
 #include <QKeyEvent>
