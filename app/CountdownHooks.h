@@ -30,8 +30,4 @@ struct CountdownHooks {
     std::function<void()> closeMainWindow;
 };
 
-// Hooks with the system clock as tick source and a real sleep as pause; the window hooks are left empty for the
-// main window to fill.
-CountdownHooks PlatformCountdownHooks();
-
 } // namespace F_Brev

@@ -2,8 +2,6 @@
 
 #include "app/CommandLinePreset.h"
 #include "app/Countdown.h"
-#include "app/LocaleFormat.h"
-#include "platform/ProgramArguments.h"
 
 namespace F_Brev {
 
@@ -24,17 +22,6 @@ bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const p
     if (cmdLinePreset != 0)
         return false;
     return store.writeDword(PresetValueName, presetSeconds);
-}
-
-LoadedPreset LoadPreset()
-{
-    return LoadPreset(platform::ProgramArguments(), LocaleFormat.TimeSeparator,
-                      platform::SettingsStore::forCurrentUser());
-}
-
-bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset)
-{
-    return SavePreset(presetSeconds, cmdLinePreset, platform::SettingsStore::forCurrentUser());
 }
 
 } // namespace F_Brev

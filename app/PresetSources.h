@@ -30,8 +30,4 @@ LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const
 // touched at all. True when the value was written; a failed write is dropped silently.
 bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore& store);
 
-// The same with the program's own arguments, the captured time separator and the current user's store.
-LoadedPreset LoadPreset();
-bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset);
-
 } // namespace F_Brev

@@ -7,7 +7,6 @@
 namespace ProgramResources {
 
 inline const QString AlertSound = QStringLiteral(":/sound/alert.wav");
-inline const QString Icon32 = QStringLiteral(":/icons/brevolo-32.png");
 inline const QString GlyphPlus = QStringLiteral(":/glyphs/plus.bmp");
 inline const QString GlyphMinus = QStringLiteral(":/glyphs/minus.bmp");
 inline const QString GlyphStopwatch = QStringLiteral(":/glyphs/stopwatch.bmp");
