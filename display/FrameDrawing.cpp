@@ -111,25 +111,31 @@ QRgb opaque(TColor color, const QPalette& palette)
     return ToQColor(ColorToRGB(color, palette)).rgb();
 }
 
-// A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
-// every row.
-void fillRegion(QImage& image, const QRegion& region, QRgb color)
+// Calls spanAction(y, left, width) for every row of every rectangle of the region, cut to the bounds.
+template <typename SpanAction>
+void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction)
 {
-    const QRect bounds = image.rect();
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     for (const QRect& rect : region) {
         const QRect r = rect.intersected(bounds);
         if (r.isEmpty())
             continue;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(row + r.left(), row + r.right() + 1, color);
-        }
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            spanAction(y, r.left(), r.width());
     }
 }
 
-// A material through a region: drawn only inside it.
+// A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
+// every row.
+void fillRegion(QImage& image, const QRegion& region, QRgb color)
+{
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    forEachRowSpan(region, image.rect(), [&](int y, int left, int width) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        std::fill(row, row + width, color);
+    });
+}
+
 // Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
 class FramePainter {
 public:
@@ -213,7 +219,7 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
         return;
 
     FramePainter painter(image);
-    const bool textured = !materials.back.isNull() && materials.back.width() != 0;
+    const bool textured = !IsEmptyMaterial(materials.back);
     if (textured)
         FillWithMaterial(painter.painter(), materials.back, state.MaterialMode, size);
     else
@@ -238,7 +244,7 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
         const QRegion lit = PolyPolygonRegion(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN);
         if (frame.ClipRGN)
             *frame.ClipRGN += lit;
-        const bool foreTextured = !materials.fore.isNull() && materials.fore.width() != 0;
+        const bool foreTextured = !IsEmptyMaterial(materials.fore);
         if (!foreTextured || hoverColor)
             fillRegion(image, lit, opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette));
         else
@@ -267,14 +273,9 @@ void PremaskFrame(Frame& frame)
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     // The frame's pixels are 0xffRRGGBB: already opaque premultiplied pixels, copied as they are.
-    const QRect bounds = source.rect();
-    for (const QRect& rect : *frame.ClipRGN) {
-        const QRect r = rect.intersected(bounds);
-        if (r.isEmpty())
-            continue;
-        const auto bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + r.left(),
-                        reinterpret_cast<const QRgb*>(source.constScanLine(y)) + r.left(), bytes);
-    }
+    forEachRowSpan(*frame.ClipRGN, source.rect(), [&](int y, int left, int width) {
+        std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + left,
+                    reinterpret_cast<const QRgb*>(source.constScanLine(y)) + left,
+                    static_cast<std::size_t>(width) * sizeof(QRgb));
+    });
 }

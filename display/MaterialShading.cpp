@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsEmptyMaterial(const QImage &material)
-{
-    return material.isNull() || material.width() <= 0 || material.height() <= 0;
-}
-
 // Applies change to every colour byte of a 24-bit image, row by row, leaving each row's padding.
 template <typename ByteChange>
 void ChangeColourBytes(QImage &rgb888, ByteChange change)
@@ -58,6 +53,11 @@ QSize NonNegative(QSize size)
 }
 
 } // namespace
+
+bool IsEmptyMaterial(const QImage &material)
+{
+    return material.isNull() || material.width() <= 0 || material.height() <= 0;
+}
 
 void DarkenBitmap(QImage &rgb888, int amount)
 {

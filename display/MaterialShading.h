@@ -93,6 +93,9 @@ private:
 
 static_assert(std::forward_iterator<TileOrigins::iterator>);
 
+// True when a material has no pixels: nothing to spread, and the plain colours are drawn instead.
+bool IsEmptyMaterial(const QImage &material);
+
 // Above this many tile draws, FillWithMaterial paints the tiles as one texture fill instead.
 inline constexpr std::int64_t kMaxSeparateTileDraws = 4096;
 

@@ -30,12 +30,6 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
-// Tenths of a degree to radians, multiplied before dividing.
-double radians(std::int32_t angle)
-{
-    return (static_cast<double>(angle) * std::numbers::pi) / 1800.0;
-}
-
 // x² + y². Pixel coordinates (|x|, |y| <= 32767) keep it within 32 bits; the 64-bit unsigned sum
 // also holds any pair of 32-bit coordinates without overflowing.
 std::uint64_t squaredLength(std::int64_t x, std::int64_t y)
@@ -56,6 +50,11 @@ double baseAngle(std::int64_t x, std::int64_t y)
 
 } // namespace
 
+double TenthsToRadians(std::int32_t angle)
+{
+    return (static_cast<double>(angle) * std::numbers::pi) / 1800.0;
+}
+
 double roundHalfEven(double value)
 {
     const double below = std::floor(value);
@@ -74,7 +73,7 @@ std::int32_t roundToPixel(double value)
 
 void RotatePoints(std::span<TPoint> points, std::int32_t angle)
 {
-    const double turn = radians(angle);
+    const double turn = TenthsToRadians(angle);
     for (TPoint &point : points) {
         const std::int64_t x = point.x();
         const std::int64_t y = point.y();
@@ -100,7 +99,7 @@ void RotatePointsAbout(std::span<TPoint> points, std::int32_t cx, std::int32_t c
     const std::uint64_t square = squaredLength(cx, cy);
     if (square != 0) {
         const double d = std::sqrt(static_cast<double>(square));
-        const double phi = baseAngle(cx, cy) + radians(angle);
+        const double phi = baseAngle(cx, cy) + TenthsToRadians(angle);
         ex = cx - d * std::cos(phi);
         ey = cy + d * std::sin(phi);
     }

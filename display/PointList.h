@@ -23,6 +23,9 @@ double roundHalfEven(double value);
 // A whole-pixel value for a real: rounded as above, then held within the 32-bit range.
 std::int32_t roundToPixel(double value);
 
+// Tenths of a degree in radians, multiplied before dividing.
+double TenthsToRadians(std::int32_t angle);
+
 // Rotates every point about the origin. Each point is rounded once.
 void RotatePoints(std::span<TPoint> points, std::int32_t angle);
 

@@ -7,7 +7,6 @@
 #include <QResizeEvent>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -22,11 +21,6 @@ QImage drawableMaterial(const QImage& material)
         return {};
     return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                : QImage::Format_RGB32);
-}
-
-double radians(int angle)
-{
-    return (angle * std::numbers::pi) / 1800;
 }
 
 } // namespace
@@ -46,7 +40,7 @@ TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 {
-    const double alpha = radians(angle);
+    const double alpha = TenthsToRadians(angle);
     const double c = std::cos(alpha);
     const double s = std::sin(alpha);
     const double width = std::fabs(c * indicatorWidth) + std::fabs(s * indicatorHeight);
@@ -152,7 +146,7 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const double alpha = radians(m_state.IndicatorAngle);
+    const double alpha = TenthsToRadians(m_state.IndicatorAngle);
     if (std::fabs(std::sin(alpha)) < 0.0001) {
         // Upright or upside down: the indicator follows whatever size the control is given.
         m_state.IndicatorHeight = height();
