@@ -21,21 +21,12 @@
 
 namespace F_Brev {
 
-namespace {
-
-QIcon glyph(const QString& path, int imageCount)
-{
-    return glyphIcon(QImage(path), imageCount);
-}
-
-} // namespace
-
 bool HasStartSwitch(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if ((argument.startsWith(u'-') || argument.startsWith(u'/')) &&
-            argument.mid(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
+        if (PxUtils::IsSwitch(argument) &&
+            QStringView(argument).sliced(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -57,17 +48,15 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     setFont(TahomaPixels(11));
     m_ui->BBStart->setFont(TahomaPixels(13, true));
     m_ui->BBStop->setFont(TahomaPixels(13, true));
-    QPalette webColours = m_ui->LWeb->palette();
-    webColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_ui->LWeb->setPalette(webColours);
+    PxUtils::ColourAsLink(m_ui->LWeb);
     m_ui->LWeb->setText(QString::fromUtf16(PxDialogs::MakerSite));
     m_ui->LWeb->adjustSize();
-    m_ui->BBInc->setIcon(glyph(ProgramResources::GlyphPlus, 1));
+    m_ui->BBInc->setIcon(glyphIcon(ProgramResources::GlyphPlus, 1));
     m_ui->BBInc->setIconSize({14, 14});
-    m_ui->BBDec->setIcon(glyph(ProgramResources::GlyphMinus, 1));
+    m_ui->BBDec->setIcon(glyphIcon(ProgramResources::GlyphMinus, 1));
     m_ui->BBDec->setIconSize({14, 14});
-    m_ui->BBStart->setIcon(glyph(ProgramResources::GlyphStopwatch, 2));
-    m_ui->BBStop->setIcon(glyph(ProgramResources::GlyphStop, 2));
+    m_ui->BBStart->setIcon(glyphIcon(ProgramResources::GlyphStopwatch, 2));
+    m_ui->BBStop->setIcon(glyphIcon(ProgramResources::GlyphStop, 2));
 
     // Key preview: every key of this window passes the window first.
     qApp->installEventFilter(this);
@@ -260,23 +249,20 @@ bool TFBrev::FormKeyDown(const QKeyEvent& key)
     const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
     const bool press = key.type() == QEvent::KeyPress;
     switch (key.key()) {
-    case Qt::Key_PageUp:
-        if (press)
-            m_countdown.StepUp();
-        return true;
-    case Qt::Key_PageDown:
-        if (press)
-            m_countdown.StepDown();
-        return true;
     case Qt::Key_Plus:
+        // Only the keypad's plus steps; the main keyboard's goes to the focused control.
         if (!keypad)
             return false;
+        [[fallthrough]];
+    case Qt::Key_PageUp:
         if (press)
             m_countdown.StepUp();
         return true;
     case Qt::Key_Minus:
         if (!keypad)
             return false;
+        [[fallthrough]];
+    case Qt::Key_PageDown:
         if (press)
             m_countdown.StepDown();
         return true;

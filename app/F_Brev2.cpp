@@ -25,7 +25,7 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
     setFont(F_Brev::TahomaPixels(11));
     m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));
     m_ui->BBOK->setFont(F_Brev::TahomaPixels(13, true));
-    m_ui->BBOK->setIcon(glyphIcon(QImage(ProgramResources::GlyphCheck), 2));
+    m_ui->BBOK->setIcon(glyphIcon(ProgramResources::GlyphCheck, 2));
     m_ui->BBOK->setIconSize({18, 18});
     m_ui->BBOK->setFocus();
     FormCreate(mainWindow);

@@ -46,9 +46,7 @@ public:
         : QLabel(text, box), m_onClick(std::move(onClick))
     {
         move(position);
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        setPalette(colours);
+        PxUtils::ColourAsLink(this);
         QFont underlined = font();
         underlined.setUnderline(true);
         setFont(underlined);
@@ -78,10 +76,11 @@ TFAbout::TFAbout(QWidget* owner)
     setFixedSize(264, 208);
 
     setLabelFont(addLabel(this, QApplication::applicationDisplayName(), {64, 16}), 14, true);
-    const QString version = PxUtils::FileVersionString(platform::ProgramFilePath());
+    const QString programPath = platform::ProgramFilePath();
+    const QString version = PxUtils::FileVersionString(programPath);
     setLabelFont(addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45}), 10, true);
     addLabel(this, dialogString(2), {64, 72});
-    addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(platform::ProgramFilePath())), {64, 96});
+    addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
     addLabel(this, dialogString(4) + u':', {64, 116});
     new LinkLabel(QString::fromUtf16(MakerSite) + u'/' + PageName, this, {104, 116},
                   [this](QLabel* label) { WebClick(label); });

@@ -60,6 +60,18 @@ void ForceWindowToFront(QWidget* window)
         QApplication::alert(window);
 }
 
+void ColourAsLink(QWidget* label)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(colours);
+}
+
+bool IsSwitch(const QString& argument)
+{
+    return argument.startsWith(u'-') || argument.startsWith(u'/');
+}
+
 QString NonSwitchParam(const QStringList& arguments, int index)
 {
     if (index < 0 || arguments.isEmpty())
@@ -68,10 +80,8 @@ QString NonSwitchParam(const QStringList& arguments, int index)
         return arguments.first();
     int found = 0;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const bool isSwitch = argument.startsWith(u'-') || argument.startsWith(u'/');
-        if (!isSwitch && ++found == index)
-            return argument;
+        if (!IsSwitch(arguments[i]) && ++found == index)
+            return arguments[i];
     }
     return {};
 }

@@ -30,6 +30,12 @@ bool ShellOpen(const QString& target, const UrlOpener& opener = DesktopUrlOpener
 // window manager still keeps the focus elsewhere, asks for the user's attention (the urgency hint).
 void ForceWindowToFront(QWidget* window);
 
+// Whether a command-line argument is a switch: it begins with '-' or '/'.
+bool IsSwitch(const QString& argument);
+
+// Shows a label's text in the blue of a clickable web or mail address, whatever the desktop's palette.
+void ColourAsLink(QWidget* label);
+
 // The n-th argument that is not a switch (a switch begins with '-' or '/'); index 0 gives the program's path.
 // Empty text for a negative index, or when there are fewer such arguments.
 QString NonSwitchParam(int index);

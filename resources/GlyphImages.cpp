@@ -29,11 +29,18 @@ QImage glyphImage(const QImage& bitmap, int imageCount, int index)
 QIcon glyphIcon(const QImage& bitmap, int imageCount)
 {
     QIcon icon;
-    const QImage normal = glyphImage(bitmap, imageCount, 0);
+    // Converted once here; glyphImage's own conversion of an ARGB32 bitmap is then a shallow copy.
+    const QImage source = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QImage normal = glyphImage(source, imageCount, 0);
     if (normal.isNull())
         return icon;
     icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
     if (imageCount >= 2)
-        icon.addPixmap(QPixmap::fromImage(glyphImage(bitmap, imageCount, 1)), QIcon::Disabled);
+        icon.addPixmap(QPixmap::fromImage(glyphImage(source, imageCount, 1)), QIcon::Disabled);
     return icon;
+}
+
+QIcon glyphIcon(const QString& path, int imageCount)
+{
+    return glyphIcon(QImage(path), imageCount);
 }

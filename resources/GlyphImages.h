@@ -16,3 +16,6 @@ QImage glyphImage(const QImage& bitmap, int imageCount, int index);
 // An icon of the bitmap's first image for the normal state and, when there is a second image, that one for
 // the disabled state (Qt greys a one-image glyph by itself). Needs a QGuiApplication.
 QIcon glyphIcon(const QImage& bitmap, int imageCount);
+
+// The same for the bitmap in the file (or resource) at `path`; an unreadable file gives a null icon.
+QIcon glyphIcon(const QString& path, int imageCount);
