@@ -110,36 +110,9 @@ else
   fail "B: no notification"
 fi
 
-# Progress on the launcher entry while counting, cleared at the end; the notification's content.
-"$e2e_python" - "$record" <<'PY' || failures=$((failures + 1))
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1])]
-notes = [e for e in events if e["event"] == "Notify"]
-updates = [e for e in events if e["event"] == "Update"]
-problems = []
-if len(notes) != 1:
-    problems.append(f"{len(notes)} notifications, not 1")
-else:
-    n = notes[0]
-    want = {"app_name": "Brevolo", "app_icon": "brevolo", "summary": "Your tea is prepared", "actions": ["ok", "OK"]}
-    problems += [f"{k} is {n[k]!r}, not {v!r}" for k, v in want.items() if n[k] != v]
-    if n["hints"].get("urgency") != 2 or n["hint_types"].get("urgency") != "Byte":
-        problems.append(f"urgency {n['hints'].get('urgency')!r} of type {n['hint_types'].get('urgency')}")
-shown = [u["properties"]["progress"] for u in updates if u["properties"].get("progress-visible")]
-if not shown or any(not 0 <= p < 1 for p in shown) or shown != sorted(shown):
-    problems.append(f"progress while counting: {shown}")
-if any(u["app_uri"] != "application://brevolo.desktop" for u in updates):
-    problems.append("an Update for another desktop entry")
-if not updates or updates[-1]["properties"].get("progress-visible") is not False:
-    problems.append("the progress was not cleared at the end")
-for p in problems:
-    print("FAIL B:", p)
-if not problems:
-    print(f"ok   B: notification texts, urgency critical; progress {shown} then cleared")
-sys.exit(1 if problems else 0)
-PY
+record_check "$record" B || failures=$((failures + 1))
 
-id=$(recorded "$record" Notify | "$e2e_python" -c 'import json,sys; print(json.loads(sys.stdin.readline())["id"])' 2>/dev/null)
+id=$(recorded_id "$record")
 if [ -n "$id" ]; then
   # A signal with the right id and key, but from a connection that does not own the service's name.
   recorder_call Forge "$id" ok
@@ -163,7 +136,7 @@ else
   fail "B: the notification's action did not end the program"
   kill "$pid" 2>/dev/null
 fi
-if wait_until 3 sh -c "grep -F '\"event\": \"CloseNotification\", \"id\": ${id:-0}}' '$record' >/dev/null"; then
+if wait_until 3 withdrawn "$record" "${id:-0}"; then
   ok "B: the notification is withdrawn when the alert closes"
 else
   fail "B: the notification was not withdrawn"

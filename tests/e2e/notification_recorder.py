@@ -10,6 +10,7 @@ It writes "ready" to standard output once it owns the name.
 """
 import json
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -46,7 +47,8 @@ class Recorder(dbus.service.Object):
                                 sender_keyword="sender", path_keyword="path")
 
     def write(self, entry):
-        self.record.write(json.dumps(entry) + "\n")
+        # "t": seconds of the monotonic clock when the call or signal arrived.
+        self.record.write(json.dumps(dict(entry, t=time.monotonic())) + "\n")
 
     @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u", sender_keyword="sender")
     def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints, timeout, sender=None):

@@ -86,3 +86,52 @@ recorder_call() {
 recorded() {
   grep -F "\"event\": \"$2\"" "$1"
 }
+
+# The id of the first notification in the record FILE.
+recorded_id() {
+  recorded "$1" Notify | "$e2e_python" -c 'import json, sys; print(json.loads(sys.stdin.readline())["id"])' 2>/dev/null
+}
+
+# True when the record FILE holds a CloseNotification for ID.
+withdrawn() {
+  grep -qF "\"event\": \"CloseNotification\", \"id\": $2," "$1"
+}
+
+# Checks the record FILE of one countdown to the alert, printing ok/FAIL lines marked LABEL: one notification with
+# the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for brevolo.desktop
+# rising from 0 below 1 while counting, at most once a second, and cleared last.
+record_check() {
+  "$e2e_python" - "$1" "$2" <<'PY'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+label = sys.argv[2]
+notes = [e for e in events if e["event"] == "Notify"]
+updates = [e for e in events if e["event"] == "Update"]
+problems = []
+if len(notes) != 1:
+    problems.append(f"{len(notes)} notifications, not 1")
+else:
+    n = notes[0]
+    want = {"app_name": "Brevolo", "app_icon": "brevolo", "summary": "Your tea is prepared", "actions": ["ok", "OK"]}
+    problems += [f"{k} is {n[k]!r}, not {v!r}" for k, v in want.items() if n[k] != v]
+    if n["hints"].get("urgency") != 2 or n["hint_types"].get("urgency") != "Byte":
+        problems.append(f"urgency {n['hints'].get('urgency')!r} of type {n['hint_types'].get('urgency')}")
+visible = [u for u in updates if u["properties"].get("progress-visible")]
+shown = [u["properties"]["progress"] for u in visible]
+if not shown or shown[0] != 0 or any(not 0 <= p < 1 for p in shown) or any(a >= b for a, b in zip(shown, shown[1:])):
+    problems.append(f"progress while counting: {shown}")
+gaps = [b["t"] - a["t"] for a, b in zip(visible, visible[1:])]
+# Once a second of the countdown; the ticks come every 200 ms, so a gap may be that much short of a second.
+if any(g < 0.75 for g in gaps):
+    problems.append(f"progress sent more often than once a second: gaps {gaps}")
+if any(u["app_uri"] != "application://brevolo.desktop" for u in updates):
+    problems.append("an Update for another desktop entry")
+if not updates or updates[-1]["properties"].get("progress-visible") is not False:
+    problems.append("the progress was not cleared at the end")
+for p in problems:
+    print(f"FAIL {label}:", p)
+if not problems:
+    print(f"ok   {label}: notification texts, urgency critical; progress {shown} then cleared")
+sys.exit(1 if problems else 0)
+PY
+}
