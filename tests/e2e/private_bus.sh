@@ -53,12 +53,10 @@ recorder_start() {
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   recorder_log="$x_work/recorder.log"
   : >"$record"
-  coproc RECORDER { exec "$e2e_python" "$here/notification_recorder.py" "$record" 2>"$recorder_log"; }
-  recorder_pid=$RECORDER_PID
+  "$e2e_python" "$here/notification_recorder.py" "$record" >"$x_work/recorder.out" 2>"$recorder_log" &
+  recorder_pid=$!
   x_pids+=("$recorder_pid")
-  local line=""
-  read -r -t 10 -u "${RECORDER[0]}" line
-  if [ "$line" != ready ]; then
+  if ! wait_until 10 grep -qx ready "$x_work/recorder.out"; then
     echo "FAIL: the notification recorder did not start:"; cat "$recorder_log"
     return 1
   fi
