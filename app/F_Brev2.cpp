@@ -67,9 +67,9 @@ void TFBrev2::FormShow()
     m_soundStarted = playSound();
     if (!m_soundStarted)
         QApplication::beep();
-    // The notification's action is a second OK button.
-    m_notification->Show(m_ui->LMessage->text(), m_ui->BBOK->text(), [this] { m_ui->BBOK->click(); });
     PxUtils::ForceWindowToFront(this);
+    // After the window, so that nothing on the bus can hold it up. The notification's action is a second OK button.
+    m_notification->Show(m_ui->LMessage->text(), m_ui->BBOK->text(), [this] { m_ui->BBOK->click(); });
 }
 
 void TFBrev2::hideEvent(QHideEvent* event)

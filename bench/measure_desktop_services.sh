@@ -45,35 +45,17 @@ x_pids+=($!)
 wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { echo "weston did not start"; exit 1; }
 
 recorder_start "$x_work/record.jsonl" || exit 1
-coproc XEV { exec stdbuf -oL xev -root -event substructure 2>/dev/null; }
-x_pids+=("$XEV_PID")
-drain_events() {
-  while IFS= read -r -t 0.3 -u "${XEV[0]}" _; do :; done
-}
+# shellcheck source=startup_map.sh
+source "$here/startup_map.sh"
+startup_map_watch
 
-# X11: milliseconds to the first MapNotify of a managed (not override-redirect) window. BUS: "none" or "private".
+# X11: milliseconds to the frame's mapping. BUS: "none" or "private".
 x11_ms() {
-  local t0 pid line mapped="" stamp=""
-  drain_events
-  t0=$EPOCHREALTIME
   if [ "$1" = private ]; then
-    DBUS_SESSION_BUS_ADDRESS=$bus QT_QPA_PLATFORM=xcb "$brevolo" >/dev/null 2>&1 &
+    startup_ms env DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=xcb "$brevolo"
   else
-    env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$brevolo" >/dev/null 2>&1 &
+    startup_ms env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$brevolo"
   fi
-  pid=$!
-  while IFS= read -r -t 15 -u "${XEV[0]}" line; do
-    if [[ $line == MapNotify* ]]; then
-      mapped=$EPOCHREALTIME
-    elif [ -n "$mapped" ] && [[ $line == *override* ]]; then
-      [[ $line == *"override NO"* ]] && { stamp=$mapped; break; }
-      mapped=""
-    fi
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  [ -n "$stamp" ] || return 1
-  awk -v a="$t0" -v b="$stamp" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
 # Wayland: milliseconds to the first buffer attached to a surface.

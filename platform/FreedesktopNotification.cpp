@@ -71,10 +71,14 @@ void FreedesktopNotification::Show(const QString& summary, const QString& action
 void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher* watcher)
 {
     watcher->deleteLater();
-    if (watcher != m_pending)
-        return;
-    m_pending = nullptr;
     const QDBusPendingReply<uint> reply = *watcher;
+    if (watcher != m_pending) {
+        // The answer for a notification that a later Show() replaced: it goes at once.
+        if (!reply.isError())
+            sendClose(reply.value());
+        return;
+    }
+    m_pending = nullptr;
     if (reply.isError())
         return;
     m_id = reply.value();
@@ -92,17 +96,17 @@ void FreedesktopNotification::Withdraw()
     }
     m_withdrawWhenAnswered = false;
     if (m_id != 0)
-        sendClose();
+        sendClose(m_id);
     m_id = 0;
     m_owner.clear();
 }
 
-void FreedesktopNotification::sendClose()
+void FreedesktopNotification::sendClose(uint id)
 {
     QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
                                                         QString::fromLatin1(N::Interface),
                                                         QStringLiteral("CloseNotification"));
-    close.setArguments({m_id});
+    close.setArguments({id});
     // The answer is of no interest: the notification is gone either way.
     m_bus->send(close);
 }

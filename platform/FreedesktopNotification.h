@@ -53,7 +53,7 @@ private:
     void onNotifyAnswered(QDBusPendingCallWatcher* watcher);
     // True when `signal` comes from the connection that gave our notification its id, about that id.
     bool isOurs(uint id, const QDBusMessage& signal) const;
-    void sendClose();
+    void sendClose(uint id);
 
     BusSource m_busSource;
     bool m_busAsked = false;

@@ -22,13 +22,6 @@ x_require_tools
 x_session_start || exit 1
 private_bus_use
 record="$x_work/record.jsonl"
-failures=0
-
-ok() { echo "ok   $*"; }
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 # Runs "brevolo 0:02 /START" to the alert and presses OK there; LABEL marks the output. Sets $pid.
 countdown_to_ok() {

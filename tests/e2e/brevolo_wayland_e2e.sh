@@ -29,13 +29,6 @@ private_bus_use
 unset DISPLAY QT_QPA_PLATFORM
 settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"
 record="$x_work/record.jsonl"
-failures=0
-
-ok() { echo "ok   $*"; }
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 dump_logs() {
   echo "--- weston:"; tail -n 20 "$x_work/weston.log"

@@ -43,6 +43,14 @@ private_bus_use() {
   export DBUS_SESSION_BUS_ADDRESS=$BREVOLO_E2E_BUS
 }
 
+# Checks print one line each; `failures` counts the failed ones.
+failures=0
+ok() { echo "ok   $*"; }
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
 recorder_pid=""
 recorder_log=""
 
@@ -68,6 +76,14 @@ recorder_stop() {
   wait "$recorder_pid" 2>/dev/null
   private_bus_use() {
   export DBUS_SESSION_BUS_ADDRESS=$BREVOLO_E2E_BUS
+}
+
+# Checks print one line each; `failures` counts the failed ones.
+failures=0
+ok() { echo "ok   $*"; }
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
 }
 
 recorder_pid=""

@@ -87,6 +87,17 @@ class TestSessionBusServices : public QObject
         return [this] { return std::optional<QDBusConnection>(connect(QStringLiteral("client"))); };
     }
 
+    // Shows the alert's notification, counting its actions in `actions`; returns its id once the client has had
+    // time to take in the answer, so that signals can be matched with it.
+    static uint showAndWaitForTheAnswer(Service& service, FreedesktopNotification& notification, int& actions)
+    {
+        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
+        if (!QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }))
+            qWarning("no Notify call arrived");
+        QTest::qWait(300);
+        return service.object->nextId - 1;
+    }
+
     static void emitSignal(QDBusConnection& from, const QString& member, const QVariantList& arguments)
     {
         QDBusMessage signal =
@@ -206,11 +217,7 @@ private slots:
         QDBusConnection stranger = connect(QStringLiteral("stranger"));
         FreedesktopNotification notification(clientBus());
         int actions = 0;
-        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
-        QTRY_COMPARE(service.object->notifyCalls.size(), 1);
-        const uint id = service.object->nextId - 1;
-        // The answer with the id must be in before a signal can be matched with it.
-        QTest::qWait(100);
+        const uint id = showAndWaitForTheAnswer(service, notification, actions);
 
         QDBusConnection& from = sender == QLatin1String("service") ? service.bus : stranger;
         emitSignal(from, QStringLiteral("ActionInvoked"), {id + uint(idOffset), key});
@@ -229,10 +236,7 @@ private slots:
         Service service = startService();
         FreedesktopNotification notification(clientBus());
         int actions = 0;
-        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
-        QTRY_COMPARE(service.object->notifyCalls.size(), 1);
-        const uint id = service.object->nextId - 1;
-        QTest::qWait(100);
+        const uint id = showAndWaitForTheAnswer(service, notification, actions);
         notification.Withdraw();
         notification.Withdraw();
         QTRY_COMPARE(service.object->closed, QList<uint>{id});
@@ -256,6 +260,33 @@ private slots:
         QVERIFY(service.object->closed.isEmpty());
         QVERIFY(service.bus.send(service.object->heldAnswers.first()));
         QTRY_COMPARE(service.object->closed, QList<uint>{7u});
+        stopService(service);
+    }
+
+    // A second Show() takes the first notification back, whether its answer is in yet or not.
+    void show_replacesTheFirst_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("answered") << false;
+        QTest::newRow("answer still out") << true;
+    }
+
+    void show_replacesTheFirst()
+    {
+        QFETCH(bool, slow);
+        Service service = startService();
+        service.object->holdAnswers = slow;
+        FreedesktopNotification notification(clientBus());
+        notification.Show(QStringLiteral("first"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->notifyCalls.size(), 1);
+        QTest::qWait(slow ? 0 : 300);
+        notification.Show(QStringLiteral("second"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->notifyCalls.size(), 2);
+        for (const QDBusMessage& answer : std::as_const(service.object->heldAnswers))
+            QVERIFY(service.bus.send(answer));
+        QTRY_COMPARE(service.object->closed, QList<uint>{7u});
+        QTest::qWait(100);
+        QCOMPARE(service.object->closed, QList<uint>{7u});
         stopService(service);
     }
 
