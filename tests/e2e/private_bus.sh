@@ -74,19 +74,7 @@ recorder_stop() {
   [ -n "$recorder_pid" ] || return 0
   kill "$recorder_pid" 2>/dev/null
   wait "$recorder_pid" 2>/dev/null
-  private_bus_use() {
-  export DBUS_SESSION_BUS_ADDRESS=$BREVOLO_E2E_BUS
-}
-
-# Checks print one line each; `failures` counts the failed ones.
-failures=0
-ok() { echo "ok   $*"; }
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-
-recorder_pid=""
+  recorder_pid=""
 }
 
 # Asks the recorder to emit ActionInvoked for ID and KEY: METHOD InvokeAction from the service itself, Forge from
