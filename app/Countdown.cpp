@@ -17,6 +17,13 @@ void call(const Hook& hook, Args&&... args)
 
 } // namespace
 
+double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds)
+{
+    if (presetSeconds == 0 || remainingSeconds >= presetSeconds)
+        return 0.0;
+    return double(presetSeconds - remainingSeconds) / double(presetSeconds);
+}
+
 Countdown::Countdown(CountdownHooks hooks, QChar timeSeparator)
     : m_hooks(std::move(hooks))
     , m_timeSeparator(timeSeparator)
@@ -66,12 +73,15 @@ void Countdown::Tick()
     const std::uint32_t elapsed = now - m_startTick;
     const std::uint32_t runLength = m_deadlineTick - m_startTick;
     if (elapsed < runLength) {
-        ShowTime(m_presetSeconds - elapsed / 1000u);
+        const std::uint32_t remaining = m_presetSeconds - elapsed / 1000u;
+        ShowTime(remaining);
+        call(m_hooks.progressSink, PassedShare(remaining, m_presetSeconds));
         return;
     }
     // Still running here, so the title keeps the running form with 00:00 while the alert is open.
     ShowTime(0);
     m_running = false;
+    call(m_hooks.progressCleared);
     call(m_hooks.restore);
     call(m_hooks.showAlertModally);
     call(m_hooks.closeMainWindow);
@@ -80,6 +90,7 @@ void Countdown::Tick()
 void Countdown::Stop(const std::function<void()>& buttonChanges)
 {
     m_running = false;
+    call(m_hooks.progressCleared);
     call(buttonChanges);
     ShowTime(m_presetSeconds);
 }

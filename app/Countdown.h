@@ -10,6 +10,9 @@
 
 namespace F_Brev {
 
+// The share of a run of `presetSeconds` that has passed when `remainingSeconds` are shown: 0 to just below 1.
+double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds);
+
 // The preset, its 15-second steps and the countdown: Start, the tick every 200 ms, Stop and the end.
 //
 // The program keeps exactly one instance, owned by the main window for the whole run; its members are the state

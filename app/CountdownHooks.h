@@ -17,6 +17,10 @@ struct CountdownHooks {
     std::function<void(const QString&)> displaySink;
     // Receives the application title.
     std::function<void(const QString&)> titleSink;
+    // Receives, at every tick while running, the share of the run that has passed: 0 at first, below 1, changing
+    // with the time text once a second. The progress ends at Stop and at the end of the countdown.
+    std::function<void(double)> progressSink;
+    std::function<void()> progressCleared;
     // Handles the pending events, so that a new display and title are painted at once.
     std::function<void()> messagePump;
     // Blocks the thread for the given milliseconds.

@@ -117,6 +117,14 @@ CountdownHooks TFBrev::windowHooks()
         if (QWindow* handle = windowHandle())
             handle->setTitle(handle->title());
     };
+    hooks.progressSink = [this](double passed) {
+        if (m_setup.taskbarProgress)
+            m_setup.taskbarProgress->Show(passed);
+    };
+    hooks.progressCleared = [this] {
+        if (m_setup.taskbarProgress)
+            m_setup.taskbarProgress->Clear();
+    };
     hooks.messagePump = [] { QCoreApplication::processEvents(); };
     hooks.minimize = [this] { showMinimized(); };
     hooks.restore = [this] {

@@ -9,6 +9,7 @@
 #include "app/LocaleFormat.h"
 #include "platform/ProgramArguments.h"
 #include "platform/SettingsStore.h"
+#include "platform/TaskbarProgress.h"
 #include "platform/TickCount.h"
 
 #include <QEvent>
@@ -38,6 +39,8 @@ struct MainWindowSetup {
     std::function<void(std::uint32_t)> pause = platform::PauseMilliseconds;
     // Shows the alert window modally; by default FBrev2, the program's alert window.
     std::function<void()> showAlertModally;
+    // Where the progress of a countdown is shown besides the window.
+    std::shared_ptr<platform::TaskbarProgress> taskbarProgress = platform::LauncherEntryTaskbarProgress();
 };
 
 // True when the arguments after the program's path hold the switch START after "-" or "/", in any letter case.

@@ -10,6 +10,7 @@
 #include "ui_F_Brev2.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -67,6 +68,16 @@ void TFBrev2::FormShow()
     if (!m_soundStarted)
         QApplication::beep();
     PxUtils::ForceWindowToFront(this);
+    // After the window, so that nothing on the bus can hold it up. The notification's action is a second OK button.
+    m_notification->Show(m_ui->LMessage->text(), m_ui->BBOK->text(), [this] { m_ui->BBOK->click(); });
+}
+
+void TFBrev2::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Closed by OK, by the caption's button or with the program; not minimised by the window manager.
+    if (!event->spontaneous())
+        m_notification->Withdraw();
 }
 
 bool TFBrev2::playSound()

@@ -4,6 +4,8 @@
 // plays the alert sound when shown and forces itself to the front; whichever way it is closed, the end of the
 // countdown goes on and the program ends.
 
+#include "platform/AlertNotification.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -34,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -43,6 +46,8 @@ private:
 
     std::unique_ptr<Ui::TFBrev2> m_ui;
     bool m_soundStarted = false;
+    // The desktop notification that goes out with the window and is taken back when it closes.
+    std::unique_ptr<platform::AlertNotification> m_notification = platform::DesktopAlertNotification();
 };
 
 // The program's alert window, while it exists.

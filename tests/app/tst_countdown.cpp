@@ -17,6 +17,8 @@ class TestCountdown : public QObject {
     QStringList m_events;
     QString m_display;
     QString m_title;
+    // The progress sink's values ("0.5") and "cleared", each repeat of the same value collapsed into one entry.
+    QStringList m_progress;
     std::optional<Countdown> m_countdown;
 
     QString runningState() const { return m_countdown->Running() ? "running=1" : "running=0"; }
@@ -34,6 +36,12 @@ class TestCountdown : public QObject {
             m_events << "title " + text;
         };
         hooks.messagePump = [this] { m_events << "pump"; };
+        const auto progress = [this](const QString& entry) {
+            if (m_progress.isEmpty() || m_progress.last() != entry)
+                m_progress << entry;
+        };
+        hooks.progressSink = [progress](double passed) { progress(QString::number(passed, 'g', 3)); };
+        hooks.progressCleared = [progress] { progress(QStringLiteral("cleared")); };
         hooks.pause = [this](std::uint32_t ms) {
             m_now += ms;
             m_events << "pause " + QString::number(ms);
@@ -70,6 +78,7 @@ private slots:
         m_events.clear();
         m_display.clear();
         m_title.clear();
+        m_progress.clear();
         m_countdown.reset();
     }
 
@@ -230,6 +239,38 @@ private slots:
         QCOMPARE(m_display, QStringLiteral("03:00"));
         QCOMPARE(m_title, QStringLiteral("Brevolo - [03:00]"));
         QCOMPARE(c.DeadlineTick(), 280000u);
+    }
+
+    void progress_data()
+    {
+        QTest::addColumn<uint>("preset");
+        // Milliseconds after Start at which the countdown is stopped; 0 lets it run to its end.
+        QTest::addColumn<uint>("stopAfter");
+        QTest::addColumn<QStringList>("progress");
+        QTest::newRow("2 s to the end") << 2u << 0u << QStringList{"0", "0.5", "cleared"};
+        QTest::newRow("3 s to the end") << 3u << 0u << QStringList{"0", "0.333", "0.667", "cleared"};
+        QTest::newRow("stopped after 1.2 s of 60") << 60u << 1200u << QStringList{"0", "0.0167", "cleared"};
+        QTest::newRow("preset 0 ends at once") << 0u << 0u << QStringList{"cleared"};
+        QTest::newRow("saved -1 starts at 0") << 4294967295u << 400u << QStringList{"0", "cleared"};
+    }
+
+    // The share of the run that has passed goes out with every tick and is cleared at Stop and at the end.
+    void progress()
+    {
+        QFETCH(uint, preset);
+        QFETCH(uint, stopAfter);
+        QFETCH(QStringList, progress);
+        Countdown& c = countdown(preset);
+        c.Start();
+        const std::uint32_t started = m_now;
+        while (c.Running()) {
+            if (stopAfter != 0 && m_now - started >= stopAfter)
+                c.Stop();
+            else
+                c.Tick();
+            m_now += Countdown::TickIntervalMilliseconds;
+        }
+        QCOMPARE(m_progress, progress);
     }
 
     void emptyHooks_doNothing()

@@ -70,7 +70,8 @@ x_start_server_and_wm() {
   fi
 }
 
-x_session_start() {
+# The work folder, removed at exit, with the private home and settings folders below; no display server yet.
+x_private_folders() {
   x_work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-e2e.XXXXXX")
   trap x_session_stop EXIT
   trap 'exit 130' INT TERM
@@ -88,7 +89,10 @@ x_session_start() {
   # English texts and ":" as the time separator.
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
   unset LANGUAGE LC_MESSAGES
+}
 
+x_session_start() {
+  x_private_folders
   # A server that dies while starting (another session taking the display number) gets a second chance.
   local attempt
   for attempt in 1 2 3; do

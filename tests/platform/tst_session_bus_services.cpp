@@ -1,0 +1,355 @@
+#include "platform/FreedesktopNotification.h"
+#include "platform/LauncherEntryProgress.h"
+#include "platform/SessionBus.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using platform::FreedesktopNotification;
+using platform::LauncherEntryProgress;
+namespace N = platform::FreedesktopNotifications;
+
+// A notification service served by this test on its own connection to the private bus: it records every call,
+// and can hold back its answers to Notify to play a slow service.
+class NotificationService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QList<QDBusMessage> notifyCalls;
+    QList<uint> closed;
+    bool holdAnswers = false;
+    QList<QDBusMessage> heldAnswers;
+    uint nextId = 7;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
+                const QVariantMap&, int)
+    {
+        notifyCalls << message();
+        const uint id = nextId++;
+        if (holdAnswers) {
+            setDelayedReply(true);
+            heldAnswers << message().createReply(id);
+        }
+        return id;
+    }
+    void CloseNotification(uint id) { closed << id; }
+};
+
+class TestSessionBusServices : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QString m_address;
+    int m_connections = 0;
+
+    QDBusConnection connect(const QString& role)
+    {
+        return QDBusConnection::connectToBus(m_address, role + QString::number(++m_connections));
+    }
+
+    // A second connection that owns the notification service's name, with a fresh service on it.
+    struct Service {
+        QDBusConnection bus;
+        std::unique_ptr<NotificationService> object = std::make_unique<NotificationService>();
+    };
+    Service startService()
+    {
+        Service service{connect(QStringLiteral("service"))};
+        service.bus.registerObject(QString::fromLatin1(N::Path), service.object.get(), QDBusConnection::ExportAllSlots);
+        const bool named = service.bus.registerService(QString::fromLatin1(N::Service));
+        if (!named)
+            qWarning("the notification service's name is taken");
+        return service;
+    }
+    static void stopService(Service& service)
+    {
+        service.bus.unregisterService(QString::fromLatin1(N::Service));
+        service.bus.unregisterObject(QString::fromLatin1(N::Path));
+        QDBusConnection::disconnectFromBus(service.bus.name());
+    }
+
+    FreedesktopNotification::BusSource clientBus()
+    {
+        return [this] { return std::optional<QDBusConnection>(connect(QStringLiteral("client"))); };
+    }
+
+    // Shows the alert's notification, counting its actions in `actions`; returns its id once the client has had
+    // time to take in the answer, so that signals can be matched with it.
+    static uint showAndWaitForTheAnswer(Service& service, FreedesktopNotification& notification, int& actions)
+    {
+        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
+        if (!QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }))
+            qWarning("no Notify call arrived");
+        QTest::qWait(300);
+        return service.object->nextId - 1;
+    }
+
+    static void emitSignal(QDBusConnection& from, const QString& member, const QVariantList& arguments)
+    {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QString::fromLatin1(N::Path), QString::fromLatin1(N::Interface), member);
+        signal.setArguments(arguments);
+        QVERIFY(from.send(signal));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is missing (scripts/setup.sh test installs it)");
+        QVERIFY(m_folder.isValid());
+        // A bus of our own that can start no services.
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                                    "<allow own=\"*\"/>"
+                                    "</policy></busconfig>")
+                         .arg(m_folder.path())
+                         .toUtf8());
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                        QStringLiteral("--config-file=") + config.fileName()});
+        QVERIFY(m_daemon.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY(connect(QStringLiteral("probe")).isConnected());
+    }
+
+    void cleanupTestCase()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+
+    void sessionBusNamed_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("busFile");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("an address") << "unix:path=/nowhere" << "" << true;
+        QTest::newRow("a socket in the runtime folder") << "" << "socket" << true;
+        QTest::newRow("a plain file in the runtime folder") << "" << "file" << false;
+        QTest::newRow("nothing in the runtime folder") << "" << "" << false;
+    }
+
+    // Where no bus is named, the program must not connect: libdbus would launch a bus daemon of its own.
+    void sessionBusNamed()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, busFile);
+        QFETCH(bool, named);
+        QTemporaryDir runtime;
+        const QByteArray busPath = runtime.filePath(QStringLiteral("bus")).toLocal8Bit();
+        const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socketHandle >= 0);
+        if (busFile == QLatin1String("socket")) {
+            sockaddr_un name{};
+            name.sun_family = AF_UNIX;
+            qstrncpy(name.sun_path, busPath.constData(), sizeof name.sun_path);
+            QCOMPARE(::bind(socketHandle, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+        } else if (busFile == QLatin1String("file")) {
+            QFile file(QString::fromLocal8Bit(busPath));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment environment;
+        if (!address.isEmpty())
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QCOMPARE(platform::SessionBusNamed(environment), named);
+        ::close(socketHandle);
+    }
+
+    void notify_carriesTheAlert()
+    {
+        Service service = startService();
+        FreedesktopNotification notification(clientBus());
+        notification.Show(QStringLiteral("Váš čaj je připraven"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->notifyCalls.size(), 1);
+        const QVariantList arguments = service.object->notifyCalls.first().arguments();
+        QCOMPARE(arguments.value(0).toString(), QStringLiteral("Brevolo"));
+        QCOMPARE(arguments.value(1).toUInt(), 0u);
+        QCOMPARE(arguments.value(2).toString(), QStringLiteral("brevolo"));
+        QCOMPARE(arguments.value(3).toString(), QStringLiteral("Váš čaj je připraven"));
+        QCOMPARE(arguments.value(5).toStringList(), QStringList({QStringLiteral("ok"), QStringLiteral("OK")}));
+        const QVariantMap hints = qdbus_cast<QVariantMap>(arguments.value(6));
+        // A byte on the bus, as the notification specification has it; an integer there is ignored by servers.
+        QCOMPARE(hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
+        QCOMPARE(hints.value(QStringLiteral("urgency")).toInt(), 2);
+        QCOMPARE(arguments.value(7).toInt(), 0);
+        stopService(service);
+    }
+
+    void actionInvoked_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<int>("idOffset");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("the service, our id, our key") << "service" << 0 << "ok" << true;
+        QTest::newRow("another id") << "service" << 1 << "ok" << false;
+        QTest::newRow("another key") << "service" << 0 << "default" << false;
+        QTest::newRow("a connection that does not own the name") << "stranger" << 0 << "ok" << false;
+    }
+
+    void actionInvoked()
+    {
+        QFETCH(QString, sender);
+        QFETCH(int, idOffset);
+        QFETCH(QString, key);
+        QFETCH(bool, acted);
+        Service service = startService();
+        QDBusConnection stranger = connect(QStringLiteral("stranger"));
+        FreedesktopNotification notification(clientBus());
+        int actions = 0;
+        const uint id = showAndWaitForTheAnswer(service, notification, actions);
+
+        QDBusConnection& from = sender == QLatin1String("service") ? service.bus : stranger;
+        emitSignal(from, QStringLiteral("ActionInvoked"), {id + uint(idOffset), key});
+        QTest::qWait(200);
+        QCOMPARE(actions, acted ? 1 : 0);
+        // The genuine signal after an ignored one still acts, and the action never runs twice.
+        emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, QStringLiteral("ok")});
+        QTRY_COMPARE(actions, 1);
+        QTest::qWait(50);
+        QCOMPARE(actions, 1);
+        stopService(service);
+    }
+
+    void withdraw_closesOnceAndStopsTheAction()
+    {
+        Service service = startService();
+        FreedesktopNotification notification(clientBus());
+        int actions = 0;
+        const uint id = showAndWaitForTheAnswer(service, notification, actions);
+        notification.Withdraw();
+        notification.Withdraw();
+        QTRY_COMPARE(service.object->closed, QList<uint>{id});
+        emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, QStringLiteral("ok")});
+        QTest::qWait(100);
+        QCOMPARE(actions, 0);
+        QCOMPARE(service.object->closed, QList<uint>{id});
+        stopService(service);
+    }
+
+    // A service that answers only after the alert has closed still gets its notification withdrawn.
+    void withdraw_beforeASlowAnswer()
+    {
+        Service service = startService();
+        service.object->holdAnswers = true;
+        FreedesktopNotification notification(clientBus());
+        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->heldAnswers.size(), 1);
+        notification.Withdraw();
+        QTest::qWait(50);
+        QVERIFY(service.object->closed.isEmpty());
+        QVERIFY(service.bus.send(service.object->heldAnswers.first()));
+        QTRY_COMPARE(service.object->closed, QList<uint>{7u});
+        stopService(service);
+    }
+
+    // A second Show() takes the first notification back, whether its answer is in yet or not.
+    void show_replacesTheFirst_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("answered") << false;
+        QTest::newRow("answer still out") << true;
+    }
+
+    void show_replacesTheFirst()
+    {
+        QFETCH(bool, slow);
+        Service service = startService();
+        service.object->holdAnswers = slow;
+        FreedesktopNotification notification(clientBus());
+        notification.Show(QStringLiteral("first"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->notifyCalls.size(), 1);
+        QTest::qWait(slow ? 0 : 300);
+        notification.Show(QStringLiteral("second"), QStringLiteral("OK"), [] {});
+        QTRY_COMPARE(service.object->notifyCalls.size(), 2);
+        for (const QDBusMessage& answer : std::as_const(service.object->heldAnswers))
+            QVERIFY(service.bus.send(answer));
+        QTRY_COMPARE(service.object->closed, QList<uint>{7u});
+        QTest::qWait(100);
+        QCOMPARE(service.object->closed, QList<uint>{7u});
+        stopService(service);
+    }
+
+    // No one owns the name: Show and Withdraw return and leave nothing behind (the error answer is dropped).
+    void noService_costsNothing()
+    {
+        FreedesktopNotification notification(clientBus());
+        int actions = 0;
+        notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
+        QTest::qWait(100);
+        notification.Withdraw();
+        QCOMPARE(actions, 0);
+    }
+
+    void launcherEntry()
+    {
+        QDBusConnection listener = connect(QStringLiteral("listener"));
+        QVERIFY(listener.connect(QString(), QString(), QString::fromLatin1(platform::LauncherEntry::Interface),
+                                 QStringLiteral("Update"), this, SLOT(onUpdate(QDBusMessage))));
+        m_updates.clear();
+
+        LauncherEntryProgress progress(clientBus());
+        progress.Clear();
+        progress.Show(0.0);
+        progress.Show(0.0);
+        progress.Show(0.5);
+        progress.Clear();
+        progress.Clear();
+        progress.Show(1.5);
+        QTRY_COMPARE(m_updates.size(), 4);
+        QTest::qWait(100);
+        QCOMPARE(m_updates.size(), 4);
+        const QList<std::pair<double, bool>> expected{{0.0, true}, {0.5, true}, {0.0, false}, {1.0, true}};
+        for (qsizetype i = 0; i < m_updates.size(); ++i) {
+            const QDBusMessage& update = m_updates[i];
+            QCOMPARE(update.path(), QString::fromLatin1(platform::LauncherEntry::Path));
+            QCOMPARE(update.arguments().value(0).toString(), QStringLiteral("application://brevolo.desktop"));
+            const QVariantMap properties = qdbus_cast<QVariantMap>(update.arguments().value(1));
+            QCOMPARE(properties.value(QStringLiteral("progress")).toDouble(), expected[i].first);
+            QCOMPARE(properties.value(QStringLiteral("progress-visible")).toBool(), expected[i].second);
+        }
+    }
+
+    void noBus_sendsNothing()
+    {
+        bool asked = false;
+        LauncherEntryProgress progress([&asked] {
+            asked = true;
+            return std::optional<QDBusConnection>();
+        });
+        progress.Clear();
+        QVERIFY(!asked);
+        progress.Show(0.25);
+        progress.Clear();
+        QVERIFY(asked);
+    }
+
+public slots:
+    void onUpdate(const QDBusMessage& update) { m_updates << update; }
+
+private:
+    QList<QDBusMessage> m_updates;
+};
+
+QTEST_GUILESS_MAIN(TestSessionBusServices)
+#include "tst_session_bus_services.moc"
