@@ -1,4 +1,5 @@
-# Runs both generators into SCRATCH and compares every file they write with the one under COMMITTED.
+# Runs both generators into SCRATCH and compares every file they write with the one under COMMITTED: byte for
+# byte, except the antialiased program icon, whose pixels DRAWN_TOOL compares within one step of rounding.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}/sound")
 
@@ -20,6 +21,9 @@ set(differing "")
 foreach(name IN LISTS generated)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${COMMITTED}/${name}"
                   RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 AND name MATCHES "^icons/")
+    execute_process(COMMAND "${DRAWN_TOOL}" "${SCRATCH}/${name}" "${COMMITTED}/${name}" RESULT_VARIABLE rc)
+  endif()
   if(NOT rc EQUAL 0)
     list(APPEND differing "${name}")
   endif()
