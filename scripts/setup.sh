@@ -9,10 +9,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_packages=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
                 libbenchmark-dev clang locales)
-# The end-to-end run needs a real X server, a window manager and X tools.
-test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time)
+# The end-to-end runs need a real X server, a window manager and X tools, and a private D-Bus session with the
+# accessibility bus read by a real AT-SPI client.
+test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time
+               dbus-daemon at-spi2-core python3-pyatspi)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 
