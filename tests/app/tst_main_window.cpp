@@ -98,14 +98,20 @@ private slots:
         QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStop())->Spacing(), 8);
     }
 
+    // The captions, and what the step buttons do (their tooltips, and the names a screen reader reads).
     void captionsFollowTheLanguage_data()
     {
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("stop");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop";
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп";
+        QTest::addColumn<QString>("up");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop" << "15 seconds longer"
+                                 << "15 seconds shorter";
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp" << "15 Sekunden länger"
+                                << "15 Sekunden kürzer";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп" << "На 15 секунд больше"
+                                 << "На 15 секунд меньше";
     }
 
     void captionsFollowTheLanguage()
@@ -113,13 +119,19 @@ private slots:
         QFETCH(QByteArray, lang);
         QFETCH(QString, start);
         QFETCH(QString, stop);
+        QFETCH(QString, up);
+        QFETCH(QString, down);
         qputenv("LANG", lang);
         PxDialogs::LangIndex = PxDialogs::English;
         Fixture f;
-        QCOMPARE(f.window->BBStart()->text(), start);
-        QCOMPARE(f.window->BBStop()->text(), stop);
         qputenv("LANG", "en_US.UTF-8");
         PxDialogs::LangIndex = PxDialogs::English;
+        QCOMPARE(f.window->BBStart()->text(), start);
+        QCOMPARE(f.window->BBStop()->text(), stop);
+        for (auto [button, what] : {std::pair{f.window->BBInc(), up}, std::pair{f.window->BBDec(), down}}) {
+            QCOMPARE(button->toolTip(), what);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), what);
+        }
     }
 
     void keys_data()
@@ -272,35 +284,13 @@ private slots:
         QVERIFY(!f.window->countdown().Running());
     }
 
-    // What a screen reader finds: the window by its caption, step buttons that say what they do (with the same
-    // words as their tooltips) in the program's language, and the web address as a link it can press.
-    void accessibleNames_data()
+    // What a screen reader finds: the window by its caption, and the web address as a link it can press.
+    void accessibleWindowAndLink()
     {
-        QTest::addColumn<QByteArray>("lang");
-        QTest::addColumn<QString>("up");
-        QTest::addColumn<QString>("down");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "15 seconds longer" << "15 seconds shorter";
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "15 Sekunden länger" << "15 Sekunden kürzer";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "На 15 секунд больше" << "На 15 секунд меньше";
-    }
-
-    void accessibleNames()
-    {
-        QFETCH(QByteArray, lang);
-        QFETCH(QString, up);
-        QFETCH(QString, down);
-        qputenv("LANG", lang);
-        PxDialogs::LangIndex = PxDialogs::English;
         Fixture f;
-        qputenv("LANG", "en_US.UTF-8");
-        PxDialogs::LangIndex = PxDialogs::English;
         const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
         QCOMPARE(accessible(f.window.get())->role(), QAccessible::Window);
         QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), QStringLiteral("Brevolo 2.1"));
-        QCOMPARE(accessible(f.window->BBInc())->text(QAccessible::Name), up);
-        QCOMPARE(accessible(f.window->BBDec())->text(QAccessible::Name), down);
-        QCOMPARE(f.window->BBInc()->toolTip(), up);
-        QCOMPARE(f.window->BBDec()->toolTip(), down);
 
         QAccessibleInterface* web = accessible(f.window->LWeb());
         QCOMPARE(web->role(), QAccessible::Link);
