@@ -28,12 +28,12 @@ public:
     int Spacing() const { return m_spacing; }
     void setSpacing(int pixels);
 
-    // The glyph's and the caption's places as painted now, in the button's coordinates.
-    GlyphCaptionPlacement placement() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The glyph's and the caption's places as painted now, in the button's coordinates.
+    GlyphCaptionPlacement placement() const;
+
     int m_spacing = 4;
 };

@@ -14,7 +14,8 @@ namespace {
 class AlertAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AlertAccessible(F_Brev2::TFBrev2* alert) : QAccessibleWidget(alert, QAccessible::AlertMessage), m_alert(alert)
+    explicit AlertAccessible(F_Brev2::TFBrev2* alert)
+        : QAccessibleWidget(alert, QAccessible::AlertMessage), m_alert(alert)
     {
     }
 

@@ -194,9 +194,7 @@ struct FaceStyle
 // The indicator rectangle as placed in the control, turned and centred like everything else.
 QRegion indicatorRectangle(const IndicatorState& state, QSize control)
 {
-    Tpoints corners{{0, 0}, {state.IndicatorWidth, 0}, {state.IndicatorWidth, state.IndicatorHeight},
-                    {0, state.IndicatorHeight}};
-    PlaceInControl(corners, state, control);
+    const Tpoints corners = PlacedIndicatorCorners(state, control);
     return QRegion(QPolygon(corners.begin(), corners.end()), Qt::OddEvenFill);
 }
 

@@ -22,8 +22,8 @@ Tpoints BevelFacePoints(std::int32_t indicatorWidth, std::int32_t indicatorHeigh
 // The inset and width of a bevel as it is drawn, in pixels. Past the indicator's larger side a wider bevel only
 // adds pixels outside the indicator rectangle while its scan conversion grows with its width, so the width is
 // held to that side (`bounded`: inset plus width reach the side, and the faces are cut to the indicator
-// rectangle, which keeps every pixel of it the same). An inset at or past that side leaves nothing inside the rectangle, and an indicator past the frame's
-// coordinate limit draws no bevels: `drawn` is false.
+// rectangle, which keeps every pixel of it the same). An inset at or past that side leaves nothing inside the
+// rectangle, and an indicator past the frame's coordinate limit draws no bevels: `drawn` is false.
 struct BevelExtent
 {
     std::int32_t inset = 0;

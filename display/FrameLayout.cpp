@@ -81,6 +81,14 @@ void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
     OffsetPoints(points, (control.width() - state.IndicatorWidth) / 2, (control.height() - state.IndicatorHeight) / 2);
 }
 
+Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control)
+{
+    Tpoints corners{{0, 0}, {state.IndicatorWidth, 0}, {state.IndicatorWidth, state.IndicatorHeight},
+                    {0, state.IndicatorHeight}};
+    PlaceInControl(corners, state, control);
+    return corners;
+}
+
 bool FrameGeometryFits(const IndicatorState& state)
 {
     // The cells start at the margin and reach at most one indicator size past it. Bevels do not count here: a

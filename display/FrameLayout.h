@@ -49,6 +49,9 @@ void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tin
 // placement shared by the cells, the bevels and the window outline.
 void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control);
 
+// The indicator rectangle's four corners, placed in the control like everything else: the window's outline.
+Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control);
+
 // Pixel coordinates of a frame stay within this, so that the rotation's squares fit in 32 bits.
 inline constexpr std::int64_t FrameCoordinateLimit = 32767;
 

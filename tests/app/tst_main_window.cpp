@@ -110,8 +110,8 @@ private slots:
                                  << "15 seconds shorter";
         QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp" << "15 Sekunden länger"
                                 << "15 Sekunden kürzer";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп" << "На 15 секунд больше"
-                                 << "На 15 секунд меньше";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп"
+                                 << "На 15 секунд больше" << "На 15 секунд меньше";
     }
 
     void captionsFollowTheLanguage()
