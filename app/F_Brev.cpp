@@ -4,7 +4,10 @@
 #include "app/WindowFonts.h"
 #include "app/PresetSources.h"
 #include "app/F_Brev2.h"
+#include "app/WindowAccessibility.h"
 #include "common/AboutBox.h"
+#include "common/ApplicationTitle.h"
+#include "common/LinkLabel.h"
 #include "common/PxDialogs.h"
 #include "common/PxUtils.h"
 #include "display/QuelvorLiquidIndicator.h"
@@ -40,6 +43,7 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
       m_countdown(windowHooks(), m_setup.timeSeparator)
 {
     ProgramResources::Initialize();
+    InstallWindowAccessibility();
     m_ui->setupUi(this);
     // The form has set the display's stored properties.
     m_ui->LCD->Loaded();
@@ -48,7 +52,6 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     setFont(TahomaPixels(11));
     m_ui->BBStart->setFont(TahomaPixels(13, true));
     m_ui->BBStop->setFont(TahomaPixels(13, true));
-    PxUtils::ColourAsLink(m_ui->LWeb);
     m_ui->LWeb->setText(QString::fromUtf16(PxDialogs::MakerSite));
     m_ui->LWeb->adjustSize();
     m_ui->BBInc->setIcon(glyphIcon(ProgramResources::GlyphPlus, 1));
@@ -58,15 +61,14 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     m_ui->BBStart->setIcon(glyphIcon(ProgramResources::GlyphStopwatch, 2));
     m_ui->BBStop->setIcon(glyphIcon(ProgramResources::GlyphStop, 2));
 
-    // Key preview: every key of this window passes the window first.
+    // Key preview: every key of this window passes the window first. The same application-wide filter sees the
+    // step buttons' mouse buttons, so no filter of their own is installed: each event would pass twice.
     qApp->installEventFilter(this);
-    m_ui->BBInc->installEventFilter(this);
-    m_ui->BBDec->installEventFilter(this);
     connect(m_ui->BBStart, &QPushButton::clicked, this, &TFBrev::BBStartClick);
     connect(m_ui->BBStop, &QPushButton::clicked, this, &TFBrev::BBStopClick);
     connect(m_ui->BBInc, &QPushButton::clicked, this, &TFBrev::BBIncClick);
     connect(m_ui->BBDec, &QPushButton::clicked, this, &TFBrev::BBDecClick);
-    m_ui->LWeb->installEventFilter(this);
+    connect(m_ui->LWeb, &LinkLabel::clicked, this, &TFBrev::LWebClick);
     // Logging out asks the window the same question as its close button.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!FormCloseQuery() && manager.allowsInteraction())
@@ -106,16 +108,12 @@ CountdownHooks TFBrev::windowHooks()
     hooks.tickSource = [this] { return m_setup.tickSource(); };
     hooks.pause = [this](std::uint32_t milliseconds) { m_setup.pause(milliseconds); };
     hooks.displaySink = [this](const QString& text) { m_ui->LCD->setIndicatorstring(text); };
-    // The application's title is its display name, which the desktop shows beside the window's caption on the task
-    // bar, so the remaining time stays visible while the window is minimised.
     hooks.titleSink = [this](const QString& title) {
         // The tick repeats the same title five times a second; only a new text goes to the window system.
-        if (title == QGuiApplication::applicationDisplayName())
+        if (title == PxUtils::ApplicationTitle())
             return;
-        QGuiApplication::setApplicationDisplayName(title);
-        // The window system formats the caption with the display name only when the caption is set: set it again.
-        if (QWindow* handle = windowHandle())
-            handle->setTitle(handle->title());
+        PxUtils::SetApplicationTitle(title);
+        showTitle();
     };
     hooks.progressSink = [this](double passed) {
         if (m_setup.taskbarProgress)
@@ -144,7 +142,7 @@ CountdownHooks TFBrev::windowHooks()
 
 void TFBrev::FormCreate()
 {
-    m_countdown.SetSavedTitle(QGuiApplication::applicationDisplayName());
+    m_countdown.SetSavedTitle(PxUtils::ApplicationTitle());
     setWindowTitle(QStringLiteral("%1 %2").arg(
         m_countdown.SavedTitle(), PxUtils::ShortVersion(PxUtils::FileVersionString(m_setup.programPath))));
 
@@ -156,12 +154,37 @@ void TFBrev::FormCreate()
     PxDialogs::PickLanguage();
     m_ui->BBStart->setText(QString::fromUtf16(MainStrings[PxDialogs::LangIndex][0]));
     m_ui->BBStop->setText(QString::fromUtf16(MainStrings[PxDialogs::LangIndex][1]));
+    // The step buttons show only a glyph: their tooltip and the name a screen reader reads say what they do.
+    for (auto [button, entry] : {std::pair{m_ui->BBInc, 0}, std::pair{m_ui->BBDec, 1}}) {
+        const QString what = QString::fromUtf16(StepStrings[PxDialogs::LangIndex][entry]);
+        button->setToolTip(what);
+        button->setAccessibleName(what);
+    }
 
     // The bevel starts 4 pixels right of the web address, however long it is, and ends with the Stop button.
     QFrame* bevel = m_ui->Bevel;
     const int bevelLeft = m_ui->LWeb->x() + m_ui->LWeb->width() + 4;
     const int stopRight = m_ui->BBStop->x() + m_ui->BBStop->width();
     bevel->setGeometry(bevelLeft, bevel->y(), stopRight - bevelLeft, bevel->height());
+}
+
+void TFBrev::showTitle()
+{
+    // The task bar lists the window under the title it shows. Minimised while counting, the window shows the
+    // application title, so the remaining time is what one reads there; otherwise it shows its caption alone,
+    // which never carries the time.
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    const bool remainingTime = m_countdown.Running() && isMinimized();
+    handle->setTitle(remainingTime ? PxUtils::ApplicationTitle() : windowTitle());
+}
+
+void TFBrev::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        showTitle();
 }
 
 void TFBrev::FormDestroy()
@@ -217,12 +240,6 @@ bool TFBrev::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return handled;
-    }
-    if (watched == m_ui->LWeb && type == QEvent::MouseButtonRelease) {
-        const auto& mouse = static_cast<const QMouseEvent&>(*event);
-        if (mouse.button() == Qt::LeftButton && m_ui->LWeb->rect().contains(mouse.position().toPoint()))
-            LWebClick();
-        return false;
     }
     if (watched == m_ui->BBInc || watched == m_ui->BBDec) {
         auto* button = static_cast<QPushButton*>(watched);

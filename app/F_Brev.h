@@ -100,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -111,6 +112,8 @@ private:
     void armRepeat(QPushButton* button);
     void disarmRepeat();
     CountdownHooks windowHooks();
+    // Gives the window system the title this window shows now: its caption, or the application title.
+    void showTitle();
 
     MainWindowSetup m_setup;
     std::unique_ptr<Ui::TFBrev> m_ui;

@@ -1,6 +1,7 @@
 #include "app/F_Brev2.h"
 
 #include "app/MainStrings.h"
+#include "app/WindowAccessibility.h"
 #include "app/WindowFonts.h"
 #include "common/PxDialogs.h"
 #include "common/PxUtils.h"
@@ -22,6 +23,7 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
       m_ui(std::make_unique<Ui::TFBrev2>())
 {
     ProgramResources::Initialize();
+    F_Brev::InstallWindowAccessibility();
     m_ui->setupUi(this);
     setFont(F_Brev::TahomaPixels(11));
     m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));

@@ -14,4 +14,15 @@ const char16_t* const MainStrings[PxDialogs::LanguageCount][MainStringCount] = {
     {u"Старт", u"Стоп", u"Ваш чай готов", u"OK"},
 };
 
+const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount] = {
+    {u"15 seconds longer", u"15 seconds shorter"},
+    {u"O 15 sekund více", u"O 15 sekund méně"},
+    {u"15 Sekunden länger", u"15 Sekunden kürzer"},
+    {u"15 segundos más", u"15 segundos menos"},
+    {u"Mais 15 segundos", u"Menos 15 segundos"},
+    {u"15 secondes de plus", u"15 secondes de moins"},
+    {u"15 secondi in più", u"15 secondi in meno"},
+    {u"На 15 секунд больше", u"На 15 секунд меньше"},
+};
+
 } // namespace F_Brev

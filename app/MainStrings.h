@@ -9,4 +9,9 @@ namespace F_Brev {
 inline constexpr int MainStringCount = 4;
 extern const char16_t* const MainStrings[PxDialogs::LanguageCount][MainStringCount];
 
+// What the step buttons do, for their tooltips and the names a screen reader reads: 0 the step up (BBInc), 1 the
+// step down (BBDec).
+inline constexpr int StepStringCount = 2;
+extern const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount];
+
 } // namespace F_Brev

@@ -13,6 +13,9 @@ LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const
         loaded.PresetSeconds = static_cast<std::uint32_t>(loaded.CmdLinePreset);
         return loaded;
     }
+    // The store is opened as for writing, so a missing one is created, empty, already here; the preset goes into
+    // it only when it is saved.
+    store.create();
     loaded.PresetSeconds = store.readDword(PresetValueName).value_or(Countdown::InitialPresetSeconds);
     return loaded;
 }

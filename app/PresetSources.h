@@ -22,8 +22,9 @@ struct LoadedPreset {
 };
 
 // The command line's preset, else the saved one taken as it is (0, above 3599 or a negative number read as a
-// huge unsigned one included), else 180. The store is not read when the command line gives a preset. A missing,
-// unreadable or non-integer saved value falls back silently; nothing is created by loading.
+// huge unsigned one included), else 180. The store is not touched when the command line gives a preset; otherwise
+// a missing store is created, empty (an existing one is never written by loading). A missing, unreadable or
+// non-integer saved value falls back silently.
 LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const platform::SettingsStore& store);
 
 // Saves the preset when it did not come from the command line; with a command-line preset the store is not

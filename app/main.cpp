@@ -1,6 +1,7 @@
 #include "app/F_Brev.h"
 #include "app/F_Brev2.h"
 #include "app/UnitInitialization.h"
+#include "common/ApplicationTitle.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
@@ -14,7 +15,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Vantreo"));
     QApplication::setDesktopFileName(QStringLiteral("brevolo"));
     QApplication::setWindowIcon(ProgramResources::WindowIcon());
-    QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+    // The application title is the program's own: Qt's display name stays unset, or Qt would append it to every
+    // window title.
+    PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
 
     F_Brev::TFBrev mainWindow;
     F_Brev::FBrev = &mainWindow;

@@ -1,5 +1,7 @@
 #include "common/AboutBox.h"
 
+#include "common/ApplicationTitle.h"
+#include "common/LinkLabel.h"
 #include "common/PxDialogs.h"
 #include "common/PxUtils.h"
 #include "platform/ProgramArguments.h"
@@ -7,10 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-
-#include <functional>
 
 namespace PxDialogs {
 
@@ -21,12 +20,24 @@ QString dialogString(int entry)
     return QString::fromUtf16(DialogStrings[LangIndex][entry]);
 }
 
-QLabel* addLabel(QDialog* box, const QString& text, QPoint position)
+template <typename Label = QLabel>
+Label* addLabel(QDialog* box, const QString& text, QPoint position)
 {
-    auto* label = new QLabel(text, box);
+    auto* label = new Label(text, box);
     label->move(position);
     label->adjustSize();
     return label;
+}
+
+// The box's links are underlined besides.
+LinkLabel* addLink(QDialog* box, const QString& text, QPoint position)
+{
+    auto* link = addLabel<LinkLabel>(box, text, position);
+    QFont underlined = link->font();
+    underlined.setUnderline(true);
+    link->setFont(underlined);
+    link->adjustSize();
+    return link;
 }
 
 void setLabelFont(QLabel* label, int points, bool bold)
@@ -38,34 +49,6 @@ void setLabelFont(QLabel* label, int points, bool bold)
     label->adjustSize();
 }
 
-// A label that opens something when clicked: blue, underlined, with the hand cursor.
-class LinkLabel : public QLabel
-{
-public:
-    LinkLabel(const QString& text, QDialog* box, QPoint position, std::function<void(QLabel*)> onClick)
-        : QLabel(text, box), m_onClick(std::move(onClick))
-    {
-        move(position);
-        PxUtils::ColourAsLink(this);
-        QFont underlined = font();
-        underlined.setUnderline(true);
-        setFont(underlined);
-        setCursor(Qt::PointingHandCursor);
-        adjustSize();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (rect().contains(event->position().toPoint()))
-            m_onClick(this);
-    }
-
-private:
-    std::function<void(QLabel*)> m_onClick;
-};
-
 } // namespace
 
 TFAbout::TFAbout(QWidget* owner)
@@ -75,17 +58,18 @@ TFAbout::TFAbout(QWidget* owner)
     setWindowTitle(dialogString(0) + QStringLiteral("..."));
     setFixedSize(264, 208);
 
-    setLabelFont(addLabel(this, QApplication::applicationDisplayName(), {64, 16}), 14, true);
+    setLabelFont(addLabel(this, PxUtils::ApplicationTitle(), {64, 16}), 14, true);
     const QString programPath = platform::ProgramFilePath();
     const QString version = PxUtils::FileVersionString(programPath);
     setLabelFont(addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45}), 10, true);
     addLabel(this, dialogString(2), {64, 72});
     addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
     addLabel(this, dialogString(4) + u':', {64, 116});
-    new LinkLabel(QString::fromUtf16(MakerSite) + u'/' + PageName, this, {104, 116},
-                  [this](QLabel* label) { WebClick(label); });
+    LinkLabel* web = addLink(this, QString::fromUtf16(MakerSite) + u'/' + PageName, {104, 116});
+    connect(web, &LinkLabel::clicked, this, [this, web] { WebClick(web); });
     addLabel(this, dialogString(5) + u':', {64, 136});
-    new LinkLabel(QString::fromUtf16(MakerEmail), this, {104, 136}, [this](QLabel* label) { EmailClick(label); });
+    LinkLabel* email = addLink(this, QString::fromUtf16(MakerEmail), {104, 136});
+    connect(email, &LinkLabel::clicked, this, [this, email] { EmailClick(email); });
 
     // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
     auto* ok = new QPushButton(dialogString(6), this);

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -45,19 +47,90 @@ bool ShellOpen(const QString& target, const UrlOpener& opener)
     return opener(url);
 }
 
-void ForceWindowToFront(QWidget* window)
+namespace {
+
+// Carries one ForceWindowToFront through: waits until the window is on screen, then raises and activates it, and
+// asks for attention only when the window manager has not given it the focus within the wait. A child of the
+// window, so that it goes with the window; it removes itself when done.
+class FrontRequest : public QObject
+{
+public:
+    FrontRequest(QWidget* window, AttentionRequest requestAttention, std::chrono::milliseconds focusWait)
+        : QObject(window), m_window(window), m_requestAttention(std::move(requestAttention))
+    {
+        m_focusWait.setSingleShot(true);
+        m_focusWait.setInterval(focusWait);
+        connect(&m_focusWait, &QTimer::timeout, this, [this] {
+            if (!m_window->isActiveWindow())
+                m_requestAttention(m_window);
+            finish();
+        });
+        m_window->installEventFilter(this);
+        QWindow* handle = m_window->windowHandle();
+        if (handle && handle->isExposed())
+            bringForward();
+        else if (handle)
+            handle->installEventFilter(this);
+        else
+            finish();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window->windowHandle() && event->type() == QEvent::Expose &&
+            m_window->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            bringForward();
+        } else if (watched == m_window && event->type() == QEvent::WindowActivate && m_focusWait.isActive()) {
+            finish();
+        }
+        return false;
+    }
+
+private:
+    void bringForward()
+    {
+        if (m_window->isActiveWindow()) {
+            finish();
+            return;
+        }
+        m_window->raise();
+        m_window->activateWindow();
+        m_focusWait.start();
+    }
+
+    void finish()
+    {
+        m_focusWait.stop();
+        m_window->removeEventFilter(this);
+        if (QWindow* handle = m_window->windowHandle())
+            handle->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    AttentionRequest m_requestAttention;
+    QTimer m_focusWait;
+};
+
+} // namespace
+
+void RequestAttention(QWidget* window)
+{
+    QApplication::alert(window);
+}
+
+void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttention,
+                        std::chrono::milliseconds focusWait)
 {
     if (!window)
         return;
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
-    if (window->isActiveWindow())
-        return;
-    window->raise();
-    window->activateWindow();
-    if (!window->isActiveWindow())
-        QApplication::alert(window);
+    // Only a window on screen can take the focus: until then it is never the active one, whatever happens next.
+    new FrontRequest(window, requestAttention, focusWait);
 }
 
 void ColourAsLink(QWidget* label)

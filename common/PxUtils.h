@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -26,9 +27,18 @@ bool DesktopUrlOpener(const QUrl& url);
 // any other scheme is refused, so that no text ever gets a local program run. True when the opener accepted it.
 bool ShellOpen(const QString& target, const UrlOpener& opener = DesktopUrlOpener);
 
-// Brings a top-level window to the front: restores it when minimised, raises and activates it, and where the
-// window manager still keeps the focus elsewhere, asks for the user's attention (the urgency hint).
-void ForceWindowToFront(QWidget* window);
+// Asks the desktop to draw the user's attention to a window (the urgency hint).
+using AttentionRequest = std::function<void(QWidget*)>;
+void RequestAttention(QWidget* window);
+
+// How long the window manager may take to give a window the focus it asked for, in milliseconds.
+inline constexpr std::chrono::milliseconds FocusWait{500};
+
+// Brings a top-level window to the front: restores it when minimised and shows it; once it is on screen, stops if
+// it already has the focus, else raises and activates it, and asks for the user's attention only when the window
+// manager has not given it the focus within `focusWait`. Returns at once; the rest follows from the event loop.
+void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttention = RequestAttention,
+                        std::chrono::milliseconds focusWait = FocusWait);
 
 // Whether a command-line argument is a switch: it begins with '-' or '/'.
 bool IsSwitch(const QString& argument);

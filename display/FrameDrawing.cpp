@@ -18,6 +18,20 @@ Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::i
     };
 }
 
+BevelExtent BoundedBevel(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int64_t inset,
+                         std::int64_t width)
+{
+    // The faces' inner edges run at 45 degrees from the corners, so once inset + width reaches both sides of the
+    // rectangle, a wider bevel covers the same pixels of it.
+    const std::int64_t side = std::max<std::int64_t>(indicatorWidth, indicatorHeight);
+    if (inset >= side || side > FrameCoordinateLimit)
+        return {0, 0, false, false};
+    const std::int64_t room = side - inset;
+    // Reaching the far side already puts faces outside the rectangle; they are cut from there on.
+    const bool bounded = width >= room;
+    return {static_cast<std::int32_t>(inset), static_cast<std::int32_t>(bounded ? room : width), true, bounded};
+}
+
 int BevelQuarter(std::int32_t angle)
 {
     const std::int64_t a = ((std::int64_t(angle) % 3600) + 3600) % 3600;
@@ -106,6 +120,10 @@ QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, 
 
 namespace {
 
+// What shows through a material's transparent pixels, wherever it is laid: the same black its shaded copies are
+// flattened onto.
+constexpr QRgb materialGround = 0xff000000;
+
 QRgb opaque(TColor color, const QPalette& palette)
 {
     return ToQColor(ColorToRGB(color, palette)).rgb();
@@ -154,6 +172,8 @@ public:
         QPainter& p = painter();
         // save/restore rather than setClipping(false): Qt 6.4's raster engine ignores a complex clip region set
         // after clipping was switched off, and the material would then cover the whole frame.
+        if (material.hasAlphaChannel())
+            fillRegion(m_image, region, materialGround);
         p.save();
         p.setClipRegion(region);
         FillWithMaterial(p, material, mode, m_image.size());
@@ -171,20 +191,34 @@ struct FaceStyle
     const QImage* material;
 };
 
-void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int32_t inset, std::int32_t width,
+// The indicator rectangle as placed in the control, turned and centred like everything else.
+QRegion indicatorRectangle(const IndicatorState& state, QSize control)
+{
+    const Tpoints corners = PlacedIndicatorCorners(state, control);
+    return QRegion(QPolygon(corners.begin(), corners.end()), Qt::OddEvenFill);
+}
+
+void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset, std::int64_t width,
                 const FaceStyle& lighter, const FaceStyle& darker, const FacePairs& pairs, QImage& image,
                 FramePainter& painter, std::optional<QRegion>& clip)
 {
     if (kind == bkNone)
         return;
-    Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, inset, width);
+    const BevelExtent extent = BoundedBevel(state.IndicatorWidth, state.IndicatorHeight, inset, width);
+    if (!extent.drawn)
+        return;
+    Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, extent.inset, extent.width);
     PlaceInControl(faces, state, control);
+    const std::optional<QRegion> cut =
+        extent.bounded ? std::optional<QRegion>(indicatorRectangle(state, control)) : std::nullopt;
     const FaceStyle& firstStyle = kind == bkUP ? lighter : darker;
     const FaceStyle& secondStyle = kind == bkUP ? darker : lighter;
     QPolygon quad(4);
     const auto paintFace = [&](BevelFace face, const FaceStyle& style) {
         std::copy_n(faces.begin() + 4 * face, 4, quad.begin());
-        const QRegion region(quad, Qt::OddEvenFill);
+        QRegion region(quad, Qt::OddEvenFill);
+        if (cut)
+            region &= *cut;
         if (clip)
             *clip += region;
         if (style.material)
@@ -220,12 +254,14 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
 
     FramePainter painter(image);
     const bool textured = !IsEmptyMaterial(materials.back);
-    if (textured)
+    // Every render starts from the same background, whatever the reused bitmap held before: a material is laid
+    // onto black, as its shaded copies are, so its transparent parts never show an earlier frame.
+    if (textured) {
+        image.fill(materialGround);
         FillWithMaterial(painter.painter(), materials.back, state.MaterialMode, size);
-    else
+    } else {
         image.fill(opaque(state.BackColor, palette));
-    if (!FrameGeometryFits(state))
-        return;
+    }
 
     const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
     const FaceStyle lighter{opaque(LighterColor(state.BevelColor, palette), palette),
@@ -234,7 +270,7 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
                            textured ? &materials.backDark : nullptr};
     paintBevel(state, control, state.OuterBevel, 0, state.OuterBevelWidth, lighter, darker, pairs, image, painter,
                frame.ClipRGN);
-    const std::int32_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
+    const std::int64_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
     paintBevel(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, lighter, darker, pairs, image,
                painter, frame.ClipRGN);
 

@@ -19,6 +19,21 @@ enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };
 Tpoints BevelFacePoints(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int32_t inset,
                         std::int32_t width);
 
+// The inset and width of a bevel as it is drawn, in pixels. Past the indicator's larger side a wider bevel only
+// adds pixels outside the indicator rectangle while its scan conversion grows with its width, so the width is
+// held to that side (`bounded`: inset plus width reach the side, and the faces are cut to the indicator
+// rectangle, which keeps every pixel of it the same). An inset at or past that side leaves nothing inside the
+// rectangle, and an indicator past the frame's coordinate limit draws no bevels: `drawn` is false.
+struct BevelExtent
+{
+    std::int32_t inset = 0;
+    std::int32_t width = 0;
+    bool drawn = true;
+    bool bounded = false;
+};
+BevelExtent BoundedBevel(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int64_t inset,
+                         std::int64_t width);
+
 // Which quarter (1 to 4) an angle in tenths of a degree falls in, for the light falling from the upper left:
 // the diagonals 450 and 1350 belong to quarter 2, 2250 and 3150 to quarter 4.
 int BevelQuarter(std::int32_t angle);

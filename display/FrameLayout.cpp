@@ -10,8 +10,6 @@ bool isDecimalPoint(char16_t c)
     return c == u'.' || c == u',';
 }
 
-// Pixel coordinates stay within this, so that the rotation's squares fit in 32 bits.
-constexpr std::int64_t coordinateLimit = 32767;
 
 } // namespace
 
@@ -83,17 +81,23 @@ void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
     OffsetPoints(points, (control.width() - state.IndicatorWidth) / 2, (control.height() - state.IndicatorHeight) / 2);
 }
 
+Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control)
+{
+    Tpoints corners{{0, 0}, {state.IndicatorWidth, 0}, {state.IndicatorWidth, state.IndicatorHeight},
+                    {0, state.IndicatorHeight}};
+    PlaceInControl(corners, state, control);
+    return corners;
+}
+
 bool FrameGeometryFits(const IndicatorState& state)
 {
-    // The cells start at the margin and reach at most one indicator size past it; the bevels lie inside the
-    // indicator rectangle.
+    // The cells start at the margin and reach at most one indicator size past it. Bevels do not count here: a
+    // bevel that is drawn is bounded by the drawing itself, and one that is not drawn is not in the margin.
     const std::int64_t margin = FrameMargin(state);
     const std::int64_t largerSide = std::max<std::int64_t>(state.IndicatorWidth, state.IndicatorHeight);
     const std::int64_t reach = largerSide + std::llabs(margin);
-    // More cells than the widest frame has pixels would all be empty; bevels far wider than the indicator would
-    // only cost scan lines outside it.
-    const std::int64_t bevels = std::int64_t(state.OuterBevelWidth) + state.InnerBevelWidth;
-    return reach <= coordinateLimit && state.SignNumber <= coordinateLimit && bevels <= 2 * largerSide;
+    // More cells than the widest frame has pixels would all be empty.
+    return reach <= FrameCoordinateLimit && state.SignNumber <= FrameCoordinateLimit;
 }
 
 void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,

@@ -49,9 +49,15 @@ void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tin
 // placement shared by the cells, the bevels and the window outline.
 void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control);
 
-// Whether every point of the frame stays within ±32767 pixels, where the rotation's integer squares fit 32 bits,
-// with no more cells than that many pixels and bevels at most twice as wide as the indicator's larger side.
-// A frame outside that is not drawn at all (background only): it would take seconds to draw, and show nothing.
+// The indicator rectangle's four corners, placed in the control like everything else: the window's outline.
+Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control);
+
+// Pixel coordinates of a frame stay within this, so that the rotation's squares fit in 32 bits.
+inline constexpr std::int64_t FrameCoordinateLimit = 32767;
+
+// Whether every point of the cells stays within ±32767 pixels, where the rotation's integer squares fit 32 bits,
+// with no more cells than that many pixels. Cells outside that are not drawn at all: they would take seconds to
+// draw, and show nothing. The bevels are bounded separately when they are drawn (BoundedBevel).
 bool FrameGeometryFits(const IndicatorState& state);
 
 // Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.

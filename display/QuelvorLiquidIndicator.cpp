@@ -86,9 +86,7 @@ void TQuelvorLiquidIndicator::PrepareMaterials()
 
 void TQuelvorLiquidIndicator::UpdateWindowRegion()
 {
-    Tpoints corners{{0, 0}, {m_state.IndicatorWidth, 0}, {m_state.IndicatorWidth, m_state.IndicatorHeight},
-                    {0, m_state.IndicatorHeight}};
-    PlaceInControl(corners, m_state, size());
+    const Tpoints corners = PlacedIndicatorCorners(m_state, size());
     if (!parentWidget())
         return;
     QPolygon outline(corners.begin(), corners.end());

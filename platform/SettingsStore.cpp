@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -44,6 +46,18 @@ std::optional<std::uint32_t> SettingsStore::readDword(const QString& name) const
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return DwordFromText(value.toString());
+}
+
+bool SettingsStore::create() const
+{
+    const QFileInfo file(m_filePath);
+    if (file.exists())
+        return file.isFile();
+    if (!QDir().mkpath(file.path()))
+        return false;
+    // NewOnly: a file that appeared meanwhile is not emptied.
+    QFile created(m_filePath);
+    return created.open(QIODevice::WriteOnly | QIODevice::NewOnly) || QFileInfo(m_filePath).isFile();
 }
 
 bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const

@@ -25,6 +25,10 @@ public:
     // value. Missing, of another type or unreadable: nothing.
     std::optional<std::uint32_t> readDword(const QString& name) const;
 
+    // Creates the store, empty, when it does not exist yet (with its folder); an existing file is left as it is.
+    // True when the file exists afterwards.
+    bool create() const;
+
     // Replaces the value, whatever its type was. The file is replaced atomically (written aside, then renamed),
     // so a crash leaves the old file or the new one. True when the new file is in place.
     bool writeDword(const QString& name, std::uint32_t value) const;

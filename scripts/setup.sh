@@ -9,13 +9,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_packages=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
                 libbenchmark-dev clang locales
                 qt6-wayland)  # the program runs natively on a Wayland session
-# The end-to-end run needs a real X server, a window manager and X tools.
+# The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
+# accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston with the recording
+# notification service.
 test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time
-               # The Wayland run and the private session bus with the recording notification service.
-               weston dbus-daemon dbus-bin python3-dbus python3-gi)
+               dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+               weston python3-dbus python3-gi)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 

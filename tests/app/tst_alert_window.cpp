@@ -1,6 +1,8 @@
 #include "app/F_Brev2.h"
+#include "app/GlyphButton.h"
 #include "common/PxDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +48,11 @@ private slots:
         QCOMPARE(alert.BBOK()->x(), (alert.width() - 89) / 2);
         QCOMPARE(alert.BBOK()->width(), 89);
         QVERIFY(alert.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(qobject_cast<GlyphButton*>(alert.BBOK())->Spacing(), 8);
+        // A screen reader announces an alert, and reads its name: the message.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&alert);
+        QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+        QCOMPARE(accessible->text(QAccessible::Name), message);
         PxDialogs::LangIndex = PxDialogs::English;
     }
 

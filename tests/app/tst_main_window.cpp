@@ -1,8 +1,13 @@
 #include "app/F_Brev.h"
+#include "app/GlyphButton.h"
+#include "common/ApplicationTitle.h"
 #include "common/PxDialogs.h"
 #include "display/QuelvorLiquidIndicator.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QWindow>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +51,18 @@ struct Fixture
     }
 };
 
+// Counts the web addresses the program hands to the desktop.
+class UrlCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
 const QList<bool> idleButtons{true, true, true, false};
 const QList<bool> runningButtons{false, false, false, true};
 
@@ -57,7 +74,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
         qputenv("LANG", "en_US.UTF-8");
     }
 
@@ -66,7 +83,7 @@ private slots:
         Fixture f;
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
         QCOMPARE(f.shown(), QStringLiteral("03:00"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo"));
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
         QCOMPARE(f.buttons(), idleButtons);
         QCOMPARE(f.window->size(), QSize(248, 128));
         QCOMPARE(f.window->LCD()->geometry(), QRect(8, 8, 193, 65));
@@ -77,16 +94,24 @@ private slots:
         QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);
         QCOMPARE(f.window->Bevel()->geometry().right() + 1, 241);
         QCOMPARE(f.window->Bevel()->height(), 2);
+        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStart())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStop())->Spacing(), 8);
     }
 
+    // The captions, and what the step buttons do (their tooltips, and the names a screen reader reads).
     void captionsFollowTheLanguage_data()
     {
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("stop");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop";
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп";
+        QTest::addColumn<QString>("up");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop" << "15 seconds longer"
+                                 << "15 seconds shorter";
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp" << "15 Sekunden länger"
+                                << "15 Sekunden kürzer";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп"
+                                 << "На 15 секунд больше" << "На 15 секунд меньше";
     }
 
     void captionsFollowTheLanguage()
@@ -94,13 +119,19 @@ private slots:
         QFETCH(QByteArray, lang);
         QFETCH(QString, start);
         QFETCH(QString, stop);
+        QFETCH(QString, up);
+        QFETCH(QString, down);
         qputenv("LANG", lang);
         PxDialogs::LangIndex = PxDialogs::English;
         Fixture f;
-        QCOMPARE(f.window->BBStart()->text(), start);
-        QCOMPARE(f.window->BBStop()->text(), stop);
         qputenv("LANG", "en_US.UTF-8");
         PxDialogs::LangIndex = PxDialogs::English;
+        QCOMPARE(f.window->BBStart()->text(), start);
+        QCOMPARE(f.window->BBStop()->text(), stop);
+        for (auto [button, what] : {std::pair{f.window->BBInc(), up}, std::pair{f.window->BBDec(), down}}) {
+            QCOMPARE(button->toolTip(), what);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), what);
+        }
     }
 
     void keys_data()
@@ -181,6 +212,98 @@ private slots:
         QCOMPARE(f.window->countdown().StartTick(), 5000u);
     }
 
+    // The title the window system shows: the caption alone, except while the window is minimised during a
+    // countdown, when the task bar is where the remaining time is read.
+    void shownTitle_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("idle") << false << false << "Brevolo 2.1";
+        QTest::newRow("counting, minimised") << true << false << "Brevolo - [02:59]";
+        QTest::newRow("counting, restored by the user") << true << true << "Brevolo 2.1";
+    }
+
+    void shownTitle()
+    {
+        QFETCH(bool, start);
+        QFETCH(bool, restore);
+        QFETCH(QString, title);
+        Fixture f;
+        f.window->show();
+        if (start) {
+            f.window->BBStartClick();
+            f.now += 1000;
+            f.window->TimerTimer();
+        }
+        if (restore)
+            f.window->showNormal();
+        QCOMPARE(f.window->windowHandle()->title(), title);
+        if (start) {
+            f.window->BBStopClick();
+            QCOMPARE(f.window->windowHandle()->title(), QStringLiteral("Brevolo 2.1"));
+        }
+    }
+
+    // One left click on the web address opens it once; other buttons, a release outside it and a click on
+    // something else open nothing. Space opens it from the keyboard.
+    void webAddress_opensOnce_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<int>("opens");
+        const QPoint inside(5, 5);
+        QTest::newRow("left click") << int(Qt::LeftButton) << inside << 1;
+        QTest::newRow("right click") << int(Qt::RightButton) << inside << 0;
+        QTest::newRow("middle click") << int(Qt::MiddleButton) << inside << 0;
+        QTest::newRow("left released outside") << int(Qt::LeftButton) << QPoint(-5, 5) << 0;
+        QTest::newRow("Space") << int(Qt::NoButton) << QPoint() << 1;
+    }
+
+    void webAddress_opensOnce()
+    {
+        QFETCH(int, button);
+        QFETCH(QPoint, release);
+        QFETCH(int, opens);
+        Fixture f;
+        f.window->show();
+        UrlCounter counter;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &counter, "open");
+        QLabel* web = f.window->LWeb();
+        if (button == Qt::NoButton) {
+            web->setFocus();
+            QTest::keyClick(web, Qt::Key_Space);
+        } else {
+            QTest::mousePress(web, Qt::MouseButton(button), {}, QPoint(5, 5));
+            QTest::mouseRelease(web, Qt::MouseButton(button), {}, release);
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(counter.urls.size(), opens);
+        if (opens)
+            QCOMPARE(counter.urls.front(), QUrl(web->text()));
+        QVERIFY(!f.window->countdown().Running());
+    }
+
+    // What a screen reader finds: the window by its caption, and the web address as a link it can press.
+    void accessibleWindowAndLink()
+    {
+        Fixture f;
+        const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+        QCOMPARE(accessible(f.window.get())->role(), QAccessible::Window);
+        QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), QStringLiteral("Brevolo 2.1"));
+
+        QAccessibleInterface* web = accessible(f.window->LWeb());
+        QCOMPARE(web->role(), QAccessible::Link);
+        QCOMPARE(web->text(QAccessible::Name), f.window->LWeb()->text());
+        QVERIFY(f.window->LWeb()->focusPolicy() & Qt::TabFocus);
+        QVERIFY(web->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        UrlCounter counter;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &counter, "open");
+        web->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(counter.urls.size(), 1);
+    }
+
     void startThenStop_buttonsAndDisplay()
     {
         Fixture f;
@@ -191,12 +314,12 @@ private slots:
         f.now += 1000;
         f.window->TimerTimer();
         QCOMPARE(f.shown(), QStringLiteral("02:59"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo - [02:59]"));
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [02:59]"));
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
         f.window->BBStopClick();
         QCOMPARE(f.buttons(), idleButtons);
         QCOMPARE(f.shown(), QStringLiteral("03:00"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo"));
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
         QCOMPARE(QApplication::focusWidget() == f.window->BBStart() || !f.window->isActiveWindow(), true);
     }
 
@@ -285,10 +408,10 @@ private slots:
         QCOMPARE(f.shown(), QStringLiteral("00:00"));
         QVERIFY(!f.window->countdown().Running());
         QVERIFY(!f.window->isVisible());
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevolo - [00:00]"));
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [00:00]"));
         f.window.reset();
         QVERIFY(!QFile::exists(f.savedFile()));
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
     }
 
     void destruction_savesTheStepPreset()

@@ -82,7 +82,10 @@ private slots:
         const auto loaded = LoadPreset(arguments, u':', store);
         QCOMPARE(loaded.PresetSeconds, preset);
         QCOMPARE(loaded.CmdLinePreset, cmdLinePreset);
-        QCOMPARE(fileContent(), saved); // loading writes nothing
+        // Loading opens the store only without a command-line preset, and then creates a missing one, empty; an
+        // existing store is never written by loading.
+        QCOMPARE(QFileInfo(path()).isFile(), cmdLinePreset == 0 || !saved.isEmpty());
+        QCOMPARE(fileContent(), saved);
 
         // as after a step up at run time
         const std::uint32_t atExit = loaded.PresetSeconds + 15;

@@ -1,13 +1,28 @@
 #include "common/AboutBox.h"
+#include "common/ApplicationTitle.h"
+#include "common/LinkLabel.h"
 #include "common/PxDialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace PxDialogs;
+
+// Records the addresses handed to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 class TestAboutBox : public QObject {
     Q_OBJECT
@@ -24,7 +39,7 @@ class TestAboutBox : public QObject {
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
+        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
         PageName = QStringLiteral("brevolo");
         QPixmap icon(32, 32);
         icon.fill(Qt::darkCyan);
@@ -68,6 +83,38 @@ private slots:
         QTimer::singleShot(0, &box, [&] { QTest::keyClick(box.findChild<QPushButton*>(), Qt::Key(key)); });
         box.exec();
         QVERIFY(!box.isVisible());
+    }
+
+    // The links open only on a left click released inside them, as the main window's web address does.
+    void links_openOnALeftClickOnly_data()
+    {
+        QTest::addColumn<int>("link"); // 0 the web page, 1 the mail address
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("opened");
+        const QString web = QStringLiteral("https://vantreo.example/brevolo");
+        const QString mail = QStringLiteral("mailto:brevolo@vantreo.example");
+        QTest::newRow("web, left") << 0 << int(Qt::LeftButton) << web;
+        QTest::newRow("web, right") << 0 << int(Qt::RightButton) << "";
+        QTest::newRow("web, middle") << 0 << int(Qt::MiddleButton) << "";
+        QTest::newRow("mail, left") << 1 << int(Qt::LeftButton) << mail;
+        QTest::newRow("mail, right") << 1 << int(Qt::RightButton) << "";
+        QTest::newRow("mail, middle") << 1 << int(Qt::MiddleButton) << "";
+    }
+
+    void links_openOnALeftClickOnly()
+    {
+        QFETCH(int, link);
+        QFETCH(int, button);
+        QFETCH(QString, opened);
+        TFAbout box;
+        UrlRecorder recorder;
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+        QLabel* label = box.findChildren<LinkLabel*>().at(link);
+        QTest::mouseClick(label, Qt::MouseButton(button), {}, QPoint(3, 3));
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        QCOMPARE(recorder.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     }
 
     void copyrightYear_followsTheProgramFile()

@@ -118,6 +118,48 @@ private slots:
         QTRY_VERIFY(window.isActiveWindow());
     }
 
+    // Attention is asked for only when the window manager did not hand the focus over, and never before the
+    // window is on screen: a window that is still being shown is not yet the active one.
+    void forceWindowToFront_asksForAttentionOnlyWithoutTheFocus_data()
+    {
+        QTest::addColumn<bool>("fromShow");
+        QTest::addColumn<bool>("acceptsFocus");
+        QTest::addColumn<int>("attention");
+        QTest::newRow("being shown, focus given") << true << true << 0;
+        QTest::newRow("behind another window, focus given") << false << true << 0;
+        QTest::newRow("behind another window, focus refused") << false << false << 1;
+    }
+
+    void forceWindowToFront_asksForAttentionOnlyWithoutTheFocus()
+    {
+        QFETCH(bool, fromShow);
+        QFETCH(bool, acceptsFocus);
+        QFETCH(int, attention);
+        QWidget other;
+        other.show();
+        QTRY_VERIFY(other.isActiveWindow());
+        QWidget window;
+        window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, !acceptsFocus);
+        window.show();
+        if (!fromShow) {
+            // On screen, while another window has the focus.
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        }
+        int requests = 0;
+        const auto count = [&](QWidget* asking) {
+            QCOMPARE(asking, &window);
+            ++requests;
+        };
+        // From the show handler, as the alert calls it, the window is not on screen yet.
+        ForceWindowToFront(&window, count, std::chrono::milliseconds(100));
+        QCOMPARE(requests, 0);
+        QTest::qWait(300);
+        QCOMPARE(window.isActiveWindow(), acceptsFocus);
+        QCOMPARE(requests, attention);
+    }
+
     void forceWindowToFront_leavesActiveWindowAlone()
     {
         QWidget window;

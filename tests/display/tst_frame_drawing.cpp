@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <limits>
+#include <map>
+
 namespace {
 
 // The frame's pixel for a colour 0x00BBGGRR (red in the low byte).
@@ -96,7 +99,34 @@ QImage gradient(QSize size)
     return image;
 }
 
+// A material whose left half is wholly transparent and whose right half is half covered, over colours that must
+// never show: whatever lies under a translucent pixel decides what the frame shows there.
+QImage translucent(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, x < size.width() / 2 ? qRgba(250, 0, 250, 0) : qRgba(200, 100, 40, 128));
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+FrameMaterials translucentMaterials(QSize size, bool withBack)
+{
+    FrameMaterials materials;
+    if (withBack) {
+        materials.back = translucent(size);
+        BackMaterialCopies copies = PrepareMaterials(materials.back, msmNone);
+        materials.backLight = copies.L;
+        materials.backDark = copies.D;
+        materials.backShadow = copies.LD;
+    }
+    materials.fore = translucent(size);
+    return materials;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(IndicatorState)
 
 class TestFrameDrawing : public QObject {
     Q_OBJECT
@@ -382,6 +412,119 @@ private slots:
         QVERIFY(copies.LD.pixel(unlit) != materials.back.pixel(unlit));
         for (std::size_t i = 0; i < std::size_t(frame.polygons.BlackN); ++i)
             QCOMPARE(image.pixel(litPixel(frame, i)), pixelOf(state.NumberForeColor));
+    }
+
+    // A frame bitmap is reused from render to render; what an earlier state left in it must never show through a
+    // translucent material. The state is rendered twice, since a fault may only show once the bitmap was reused.
+    void reusedFrame_matchesAFreshOne_data()
+    {
+        QTest::addColumn<IndicatorState>("before");
+        QTest::addColumn<QSize>("beforeControl");
+        QTest::addColumn<bool>("withBack");
+        IndicatorState otherColours = blankAndEight();
+        otherColours.BackColor = 0x00FF00;
+        otherColours.NumberForeColor = 0xFF0000;
+        otherColours.NumberBackColor = 0x0000FF;
+        IndicatorState otherText = blankAndEight();
+        otherText.IndicatorString = QStringLiteral("1.");
+        otherText.IndicatorKind = ik5x7matrix;
+        const QSize same(172, 36);
+        QTest::newRow("other colours") << otherColours << same << true;
+        QTest::newRow("other text and kind") << otherText << same << true;
+        QTest::newRow("other size") << otherColours << QSize(90, 20) << true;
+        QTest::newRow("fore material alone") << otherColours << same << false;
+    }
+
+    void reusedFrame_matchesAFreshOne()
+    {
+        QFETCH(IndicatorState, before);
+        QFETCH(QSize, beforeControl);
+        QFETCH(bool, withBack);
+        const IndicatorState state = blankAndEight();
+        const QSize control(172, 36);
+        const FrameMaterials materials = translucentMaterials(control, withBack);
+        Frame reused;
+        RenderFrame(before, false, beforeControl, materials, lightPalette(), reused);
+        for (int round = 0; round < 2; ++round) {
+            RenderFrame(state, false, control, materials, lightPalette(), reused);
+            QCOMPARE(reused.CanvasBitmap, render(state, false, control, materials).CanvasBitmap);
+        }
+    }
+
+    // One rule wherever a material is laid: its transparent pixels show black, as its shaded copies do. The left
+    // half of the material is wholly transparent.
+    void materialTransparency_showsBlack_data()
+    {
+        QTest::addColumn<bool>("withBack");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("background") << true << "background" << qRgb(0, 0, 0);
+        QTest::newRow("lighter bevel face") << true << "lighter" << qRgb(64, 64, 64);
+        QTest::newRow("darker bevel face") << true << "darker" << qRgb(0, 0, 0);
+        QTest::newRow("unlit, shadow copy") << true << "unlit" << qRgb(0, 0, 0);
+        QTest::newRow("lit over the back material") << true << "lit" << qRgb(0, 0, 0);
+        QTest::newRow("lit over the back colour") << false << "lit" << qRgb(0, 0, 0);
+    }
+
+    void materialTransparency_showsBlack()
+    {
+        QFETCH(bool, withBack);
+        QFETCH(QString, area);
+        QFETCH(QRgb, expected);
+        IndicatorState state;
+        state.SignNumber = 4;
+        state.IndicatorString = QStringLiteral("8888");
+        state.BackColor = 0xFFFFFF;
+        const QSize control(172, 36);
+        const Frame frame = render(state, false, control, translucentMaterials(control, withBack));
+        const std::map<QString, QPoint> places{{"background", QPoint(5, 18)},
+                                               {"lighter", QPoint(20, 0)},
+                                               {"darker", QPoint(20, 35)},
+                                               {"unlit", unlitPixel(frame)},
+                                               {"lit", litPixel(frame)}};
+        const QPoint place = places.at(area);
+        QVERIFY(place.x() < control.width() / 2);
+        QCOMPARE(frame.CanvasBitmap.pixel(place), expected);
+    }
+
+    // A bevel that is not drawn takes no part in the frame, however wide it is set; one that is drawn wider than
+    // the indicator is held to it and shows the same pixels as one exactly as wide as the indicator.
+    void bevelWidth_beyondTheIndicator_data()
+    {
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<int>("wide");
+        QTest::addColumn<int>("reference");
+        QTest::newRow("undrawn outer 200") << int(bkNone) << int(bkDown) << 200 << 2;
+        QTest::newRow("undrawn outer, largest") << int(bkNone) << int(bkUP) << std::numeric_limits<int>::max() << 2;
+        QTest::newRow("drawn outer 16000") << int(bkUP) << int(bkDown) << 16000 << 60;
+        QTest::newRow("drawn outer, largest") << int(bkDown) << int(bkNone) << std::numeric_limits<int>::max() << 60;
+    }
+
+    void bevelWidth_beyondTheIndicator()
+    {
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(int, wide);
+        QFETCH(int, reference);
+        IndicatorState state;
+        state.SignNumber = 2;
+        state.IndicatorString = QStringLiteral("42");
+        state.IndicatorWidth = 60;
+        state.IndicatorHeight = 30;
+        state.OuterBevel = TQvBevelKind(outer);
+        state.InnerBevel = TQvBevelKind(inner);
+        state.TransparentMode = tmAll;
+        state.OuterBevelWidth = reference;
+        const Frame expected = render(state);
+        state.OuterBevelWidth = wide;
+        const Frame frame = render(state);
+        QCOMPARE(frame.CanvasBitmap, expected.CanvasBitmap);
+        // Cells pushed out of the frame by a wide bevel may still be listed; only the frame's pixels count.
+        const QRegion inside(0, 0, 60, 30);
+        QCOMPARE(*frame.ClipRGN & inside, *expected.ClipRGN & inside);
+        if (outer == bkNone)
+            QCOMPARE(frame.polygons.BlackN, expected.polygons.BlackN);
     }
 
     // A system colour is looked up in the palette at every render: the window's background for clBtnFace.

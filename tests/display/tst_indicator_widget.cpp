@@ -306,6 +306,56 @@ private slots:
         QVERIFY(form.lcd->frame().Premasked.isNull());
     }
 
+    // What the widget puts on screen, through its own paint handler: the frame wherever the window outline and
+    // the clip region let it through, the parent's background everywhere else.
+    void paintEvent_showsTheFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("angle");
+        QTest::newRow("opaque") << int(tmNone) << 0;
+        QTest::newRow("back only, premasked") << int(tmBackOnly) << 0;
+        QTest::newRow("all, premasked") << int(tmAll) << 0;
+        QTest::newRow("opaque, turned 45 degrees") << int(tmNone) << 450;
+        QTest::newRow("all, turned 45 degrees") << int(tmAll) << 450;
+    }
+
+    void paintEvent_showsTheFrame()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, angle);
+        const QRgb parentColour = qRgb(255, 0, 255);
+        Form form;
+        QPalette parentPalette = form.window.palette();
+        parentPalette.setColor(QPalette::Window, QColor(parentColour));
+        form.window.setPalette(parentPalette);
+        form.window.setAutoFillBackground(true);
+        form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
+        form.lcd->setBackColor(0x00FFFF);
+        form.lcd->setIndicatorAngle(angle);
+        form.lcd->setTransparentMode(TQvTransparentMode(mode));
+        flushPostedRefreshes();
+
+        const Frame& frame = form.lcd->frame();
+        QRegion visible(form.lcd->rect());
+        if (form.lcd->windowOutline())
+            visible &= QRegion(*form.lcd->windowOutline(), Qt::OddEvenFill);
+        if (frame.ClipRGN)
+            visible &= *frame.ClipRGN;
+        QVERIFY(visible != QRegion(form.lcd->rect()) || mode == tmNone);
+        const QImage shown = form.window.grab(form.lcd->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), frame.CanvasBitmap.size());
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb expected = visible.contains(QPoint(x, y)) ? frame.CanvasBitmap.pixel(x, y) : parentColour;
+                if (shown.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+            }
+    }
+
     // The same state renders the same frame, whether a setter, the posted refresh or Loaded did it.
     void renderPaths_giveTheSameFrame()
     {

@@ -4,12 +4,14 @@
 #      end, OK ends the program, nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting.
-# Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION   (e.g. 2.1)
+# Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
 set -uo pipefail
 
-brevolo=${1:?usage: $0 PATH-TO-BREVOLO SHORT-VERSION}
-version=${2:?usage: $0 PATH-TO-BREVOLO SHORT-VERSION}
+usage="usage: $0 PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH"
+brevolo=${1:?$usage}
+version=${2:?$usage}
+attention_watch=${3:?$usage}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
@@ -18,8 +20,9 @@ x_require_tools
 x_session_start || exit 1
 
 caption="Brevolo $version"
-# Qt shows the application display name after the caption; while counting that name is "Brevolo - [mm:ss]".
-idle_title="$caption — Brevolo"
+# Each window shows its caption alone; the main window, minimised while counting, shows the application title
+# "Brevolo - [mm:ss]" instead, so the task bar carries the remaining time.
+idle_title="$caption"
 settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"
 
 run_log=""
@@ -64,10 +67,19 @@ expect_exit_status() {
 
 title_is() { [ "$(x_title "$1")" = "$2" ]; }
 
-title_counts() { x_title "$1" | grep -Eq "^$caption — Brevolo - \[[0-9]{2}:[0-9]{2}\]\$"; }
+title_counts() { x_title "$1" | grep -Eq "^Brevolo - \[[0-9]{2}:[0-9]{2}\]\$"; }
+
+# Starts x_attention_watch; every attention request of a window created from now on goes to $attention_log.
+watch_attention() {
+  attention_log="$x_work/attention.log"
+  "$attention_watch" >"$attention_log" 2>&1 &
+  x_pids+=($!)
+  wait_until 5 grep -qx ready "$attention_log" || fail "x_attention_watch did not start: $(cat "$attention_log")"
+}
 
 # --- Run A: a two-second countdown from the command line -------------------------------------------------------
 echo "# run A: brevolo 0:02 /START"
+watch_attention
 start_program run-a 0:02 /START
 main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
 shown_ms=$(now_ms)
@@ -101,7 +113,7 @@ wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(x
 ok "alert window has the focus"
 wait_until 2 title_is "$alert" "$(x_title "$main")" ||
   fail "alert title '$(x_title "$alert")' differs from main window title '$(x_title "$main")'"
-[ "$(x_title "$alert")" = "$caption — Brevolo - [00:00]" ] || fail "alert title '$(x_title "$alert")'"
+[ "$(x_title "$alert")" = "$caption" ] || fail "alert title '$(x_title "$alert")'"
 ok "alert title equals the main window's: '$(x_title "$alert")'"
 wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
 ok "main window restored behind the alert"
@@ -110,6 +122,11 @@ ok "main window restored behind the alert"
 # the alert. Return goes to whichever window has the focus, so press it only once the alert has kept it.
 sleep 0.5
 wait_until 3 x_is_active "$alert" || fail "alert window lost the focus (active: $(xdotool getactivewindow 2>&1))"
+# Past the program's wait for the focus: the alert got it, so no window may have asked for attention meanwhile,
+# not even for a moment.
+sleep 0.3
+! grep -q '^attention' "$attention_log" || fail "a window asked for attention: $(cat "$attention_log")"
+ok "the focused alert asked for no attention"
 xdotool key Return
 expect_exit_status 0
 if [ -f "$settings" ] && grep -q '^Preset=' "$settings"; then
