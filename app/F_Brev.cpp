@@ -170,21 +170,13 @@ void TFBrev::FormCreate()
 
 void TFBrev::showTitle()
 {
-    // The task bar lists the window under the title it shows. Minimised while counting, the window shows the
-    // application title, so the remaining time is what one reads there; otherwise it shows its caption alone,
-    // which never carries the time.
+    // The task bar lists the window under the title it shows. While counting, the window shows the application
+    // title, so the remaining time is what one reads there; idle, it shows its caption alone. The rule does not
+    // hang on the window being minimised: a Wayland compositor never tells the program that it is.
     QWindow* handle = windowHandle();
     if (!handle)
         return;
-    const bool remainingTime = m_countdown.Running() && isMinimized();
-    handle->setTitle(remainingTime ? PxUtils::ApplicationTitle() : windowTitle());
-}
-
-void TFBrev::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        showTitle();
+    handle->setTitle(m_countdown.Running() ? PxUtils::ApplicationTitle() : windowTitle());
 }
 
 void TFBrev::FormDestroy()

@@ -221,7 +221,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("idle") << false << false << "Brevolo 2.1";
         QTest::newRow("counting, minimised") << true << false << "Brevolo - [02:59]";
-        QTest::newRow("counting, restored by the user") << true << true << "Brevolo 2.1";
+        QTest::newRow("counting, restored by the user") << true << true << "Brevolo - [02:59]";
     }
 
     void shownTitle()

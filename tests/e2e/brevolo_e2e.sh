@@ -111,10 +111,10 @@ loaded libbrevolo_sound.so || fail "the alert did not open the sound plugin"
 ok "the alert opened the sound plugin"
 wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(xdotool getactivewindow 2>&1))"
 ok "alert window has the focus"
-wait_until 2 title_is "$alert" "$(x_title "$main")" ||
-  fail "alert title '$(x_title "$alert")' differs from main window title '$(x_title "$main")'"
-[ "$(x_title "$alert")" = "$caption" ] || fail "alert title '$(x_title "$alert")'"
-ok "alert title equals the main window's: '$(x_title "$alert")'"
+wait_until 2 title_is "$alert" "$caption" || fail "alert title '$(x_title "$alert")', not the caption '$caption'"
+# The countdown has not ended while its alert is open: the main window still shows the remaining time.
+[ "$(x_title "$main")" = "Brevolo - [00:00]" ] || fail "main window title '$(x_title "$main")' under the alert"
+ok "alert title is the caption '$caption'; the main window shows 'Brevolo - [00:00]'"
 wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
 ok "main window restored behind the alert"
 
