@@ -65,7 +65,8 @@ void TQuelvorLiquidIndicator::Loaded()
 
 void TQuelvorLiquidIndicator::RenderFrame()
 {
-    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame);
+    // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn.
+    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame, devicePixelRatio());
     PremaskFrame(m_frame);
     ++m_renderCount;
 }
@@ -177,6 +178,9 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         renderAndUpdate();
         return true;
     }
+    // Moved to a screen of another pixel ratio: the frame is drawn again at the new resolution.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_frame.devicePixelRatio)
+        renderAndUpdate();
     return QWidget::event(event);
 }
 
@@ -198,7 +202,12 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 
 void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
-    // In the transparent modes only the clip region's pixels are drawn, blended from the premasked frame.
+    // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
+    // next paint rather than being drawn scaled.
+    if (devicePixelRatio() != m_frame.devicePixelRatio)
+        RenderFrame();
+    // In the transparent modes only the clip region's pixels are drawn, blended from the premasked frame. A frame
+    // drawn at device resolution carries its ratio and covers the control's logical size.
     QPainter painter(this);
     painter.drawImage(0, 0, m_frame.ClipRGN ? m_frame.Premasked : m_frame.CanvasBitmap);
 }

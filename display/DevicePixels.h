@@ -1,0 +1,27 @@
+#pragma once
+
+// The frame at device resolution. The geometry stays in logical pixels (what the control's size, the point lists
+// and the window outline are measured in); only when a region is made from it for drawing is it carried to the
+// device pixels of a screen whose ratio is not 1, so that edges are drawn as fine as the screen shows them.
+
+#include "display/PointList.h"
+
+#include <QRegion>
+#include <QSize>
+
+// The largest ratio drawn at device resolution. Screens go up to 4; above 8 the frame is drawn at ratio 1 and
+// scaled up by the window system, which bounds the scan conversion of the regions.
+inline constexpr qreal MaximumDevicePixelRatio = 8;
+
+// Whether a frame is drawn at device resolution for this ratio: above 1 or below it, up to the maximum.
+bool DrawsAtDeviceResolution(qreal devicePixelRatio);
+
+// The size in device pixels of a frame `logical` pixels large: each side times the ratio, rounded to nearest.
+QSize DeviceFrameSize(QSize logical, qreal devicePixelRatio);
+
+// The points carried to device pixels, each coordinate times the ratio, rounded half to even, into `device`.
+void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& device);
+
+// A region of logical pixels carried to device pixels the way the window system scales a widget's mask: every
+// rectangle's corners times the ratio.
+QRegion RegionToDevice(const QRegion& logical, qreal devicePixelRatio);
