@@ -221,10 +221,6 @@ void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, s
         paintFace(face, secondStyle);
 }
 
-} // namespace
-
-namespace {
-
 // The ratio the bitmap is drawn at: the screen's when it is drawn at device resolution and that bitmap is not too
 // large, else 1.
 qreal drawingRatio(QSize control, qreal devicePixelRatio)

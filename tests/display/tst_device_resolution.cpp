@@ -5,6 +5,7 @@
 
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
+#include "FixedPalette.h"
 
 #include <QtTest>
 
@@ -13,14 +14,6 @@
 #include <utility>
 
 namespace {
-
-QPalette fixedPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    return palette;
-}
 
 // The main window's display: 193 x 65, five cells of nine segments.
 IndicatorState mainDisplay(const QString& text, std::int32_t angle, TQvTransparentMode mode)

@@ -4,20 +4,13 @@
 
 #include "display/DevicePixels.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "FixedPalette.h"
 
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
 namespace {
-
-QPalette fixedPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    return palette;
-}
 
 QScreen* screenOfRatio(qreal ratio)
 {

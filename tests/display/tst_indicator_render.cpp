@@ -11,6 +11,7 @@
 #include "display/tools/PaintedFrame.h"
 #include "display/tools/PropertyText.h"
 #include "display/tools/RenderOptions.h"
+#include "FixedPalette.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +44,6 @@ const QStringList mainDisplay{
     "--set", "NumberForeColor=clWindowText",
     "--set", "NumberBackColor=clBtnFace",
 };
-
-// The golden frames do not depend on the desktop's theme: system colours resolve through this palette, with the
-// button face and window text of a Windows desktop.
-QPalette fixedPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    return palette;
-}
 
 RenderOptions options(std::function<void(RenderOptions&)> change)
 {
