@@ -1,8 +1,7 @@
 #include "display/DevicePixels.h"
 
-#include <QTransform>
-
 #include <algorithm>
+#include <cmath>
 
 bool DrawsAtDeviceResolution(qreal devicePixelRatio)
 {
@@ -22,7 +21,23 @@ void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& dev
     });
 }
 
-QRegion RegionToDevice(const QRegion& logical, qreal devicePixelRatio)
+QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
 {
-    return QTransform::fromScale(devicePixelRatio, devicePixelRatio).map(logical);
+    if (devicePixelRatio == 1)
+        return QRegion(outline, Qt::OddEvenFill);
+    Tpoints device;
+    PointsToDevice(Tpoints(outline.begin(), outline.end()), devicePixelRatio, device);
+    return QRegion(QPolygon(device.begin(), device.end()), Qt::OddEvenFill);
+}
+
+QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio)
+{
+    QRegion cover;
+    for (const QRect& rect : device) {
+        const QPoint first(int(std::floor(rect.left() / devicePixelRatio)), int(std::floor(rect.top() / devicePixelRatio)));
+        const QPoint last(int(std::ceil((rect.right() + 1) / devicePixelRatio)) - 1,
+                          int(std::ceil((rect.bottom() + 1) / devicePixelRatio)) - 1);
+        cover += QRect(first, last);
+    }
+    return cover;
 }

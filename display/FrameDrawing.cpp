@@ -315,20 +315,23 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     }
 }
 
-void PremaskFrame(Frame& frame)
+void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline)
 {
     const QImage& source = frame.CanvasBitmap;
-    if (!frame.ClipRGN || source.isNull()) {
+    if ((!frame.ClipRGN && !outline) || source.isNull()) {
         frame.Premasked = QImage();
         return;
     }
+    QRegion visible = frame.ClipRGN ? *frame.ClipRGN : *outline;
+    if (frame.ClipRGN && outline)
+        visible &= *outline;
     QImage& target = frame.Premasked;
     if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(source.devicePixelRatio());
     target.fill(Qt::transparent);
     // The frame's pixels are 0xffRRGGBB: already opaque premultiplied pixels, copied as they are.
-    forEachRowSpan(*frame.ClipRGN, source.rect(), [&](int y, int left, int width) {
+    forEachRowSpan(visible, source.rect(), [&](int y, int left, int width) {
         std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + left,
                     reinterpret_cast<const QRgb*>(source.constScanLine(y)) + left,
                     static_cast<std::size_t>(width) * sizeof(QRgb));

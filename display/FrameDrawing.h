@@ -75,5 +75,7 @@ inline constexpr qint64 MaximumFramePixels = qint64(1) << 26;
 void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
                  const QPalette& palette, Frame& frame, qreal devicePixelRatio = 1);
 
-// Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released.
-void PremaskFrame(Frame& frame);
+// Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released. A
+// control that paints itself inside an outline of its own (in the bitmap's pixels) gives it as `outline`: the
+// premasked frame then holds the pixels inside both, or inside the outline alone without a clip region.
+void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline = std::nullopt);

@@ -17,8 +17,7 @@ QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
     // The mask cuts the window to the turned indicator, the same region the control gives its mask.
     QRegion visible(shown.rect());
     if (outline)
-        visible &= ratio == 1 ? QRegion(*outline, Qt::OddEvenFill)
-                              : RegionToDevice(QRegion(*outline, Qt::OddEvenFill), ratio);
+        visible &= OutlineRegion(*outline, ratio);
     if (frame.ClipRGN)
         visible &= *frame.ClipRGN;
     QPainter painter(&shown);

@@ -13,7 +13,7 @@
 
 // An ARGB32 image of the frame's size, painted the way the control's paint handler paints the frame. No clip
 // region means the whole frame; no outline means the control has no mask. A frame drawn at device resolution
-// gives an image of its device pixels, the outline scaled to them as the window system scales the mask.
+// gives an image of its device pixels, cut to the outline drawn in them as the control paints it.
 QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline);
 
 // The control's frame as a screen of the given pixel ratio shows it: the control's own when it was drawn at that

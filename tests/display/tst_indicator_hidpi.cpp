@@ -1,6 +1,7 @@
 // The display widget on screens of pixel ratios 1, 1.25, 1.5, 2 and 3 (the offscreen platform configured with
-// five screens, one per ratio): what it paints is the frame drawn at the screen's resolution, its window outline
-// and hover test keep their logical shape, and moving its window to another screen draws the frame anew.
+// five screens, one per ratio): what it paints is the frame drawn at the screen's resolution, cut to its outline
+// drawn at that resolution too; the mask and the hover test cover that outline; and moving its window to another
+// screen draws the frame anew.
 
 #include "display/DevicePixels.h"
 #include "display/QuelvorLiquidIndicator.h"
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -104,27 +107,75 @@ private slots:
         QCOMPARE(rgb(grabbed.toImage()), rgb(form.expectedFrame(ratio).CanvasBitmap));
     }
 
-    // The outline and the hover test are those of the logical geometry at every ratio: the turned display's
-    // corners outside the outline belong to the window behind it.
-    void outlineAndHoverKeepTheirShape_data()
+    // The turned display keeps its logical outline at every ratio. Its mask, a region of logical pixels, covers
+    // that outline drawn in device pixels and no more than a pixel around the logical one; the hover test follows
+    // the mask, and the corners outside the outline belong to the window behind it.
+    void outlineAndHoverFollow_data()
     {
         paintsTheDeviceFrame_data();
     }
 
-    void outlineAndHoverKeepTheirShape()
+    void outlineAndHoverFollow()
     {
         QFETCH(qreal, ratio);
         Form form(ratio, QStringLiteral("12:34"), 450);
         QCOMPARE(form.lcd->size(), QSize(182, 182));
         const QPolygon outline{QPoint(0, 135), QPoint(136, -1), QPoint(182, 44), QPoint(46, 181)};
         QCOMPARE(form.lcd->windowOutline(), std::optional<QPolygon>(outline));
-        QCOMPARE(form.lcd->mask(), QRegion(outline, Qt::OddEvenFill));
+        const QRegion logical(outline, Qt::OddEvenFill);
+        const QRegion mask = form.lcd->mask();
+        if (ratio == 1)
+            QCOMPARE(mask, logical);
+        for (const QRect& rect : OutlineRegion(outline, ratio))
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    QVERIFY2(mask.contains(QPoint(int(std::floor(x / ratio)), int(std::floor(y / ratio)))),
+                             qPrintable(QStringLiteral("device pixel (%1, %2) outside the mask").arg(x).arg(y)));
+        QRegion grown;
+        for (const QPoint& step : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+            grown += logical.translated(step);
+        QVERIFY((mask - grown).isEmpty());
         const QPoint origin = form.lcd->pos();
         QCOMPARE(form.window.childAt(origin + QPoint(91, 91)), form.lcd);
         QCOMPARE(form.window.childAt(origin + QPoint(60, 140)), form.lcd);
         QCOMPARE(form.window.childAt(origin + QPoint(4, 4)), nullptr);
         QCOMPARE(form.window.childAt(origin + QPoint(178, 178)), nullptr);
         QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+    }
+
+    // The turned display as a screen of ratio above 1 shows it: inside its outline drawn in device pixels the
+    // frame, outside it nothing of the frame, so no logical-pixel steps of the mask show along the slanted edges.
+    // (At ratio 1 the mask itself cuts the frame, which grab() does not show.)
+    void turnedDisplayCutToItsDeviceOutline_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        for (qreal ratio : {1.25, 1.5, 2.0, 3.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    void turnedDisplayCutToItsDeviceOutline()
+    {
+        QFETCH(qreal, ratio);
+        Form form(ratio, QStringLiteral("12:34"), 450);
+        form.lcd->setBackColor(0x0000FF); // red, unlike anything around the control
+        const QImage shown = form.lcd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
+        QCOMPARE(shown.size(), frame.size());
+        const QRegion inside = OutlineRegion(*form.lcd->windowOutline(), ratio);
+        int outside = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (inside.contains(QPoint(x, y))) {
+                    QVERIFY2(shown.pixel(x, y) == frame.pixel(x, y),
+                             qPrintable(QStringLiteral("(%1, %2) is not the frame's").arg(x).arg(y)));
+                } else {
+                    QVERIFY2(shown.pixel(x, y) != frame.pixel(x, y),
+                             qPrintable(QStringLiteral("(%1, %2) shows the frame").arg(x).arg(y)));
+                    ++outside;
+                }
+            }
+        // The four corners of the turned rectangle's box are outside.
+        QVERIFY(outside > shown.width() * shown.height() / 4);
     }
 
     // Moving to a screen of another ratio draws the frame again at once; back on the first screen the frame is
