@@ -33,11 +33,12 @@ QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
 QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio)
 {
     QRegion cover;
-    for (const QRect& rect : device) {
-        const QPoint first(int(std::floor(rect.left() / devicePixelRatio)), int(std::floor(rect.top() / devicePixelRatio)));
-        const QPoint last(int(std::ceil((rect.right() + 1) / devicePixelRatio)) - 1,
-                          int(std::ceil((rect.bottom() + 1) / devicePixelRatio)) - 1);
-        cover += QRect(first, last);
-    }
+    // Device pixel d spans d / ratio to (d + 1) / ratio in logical pixels: it overlaps logical pixels
+    // floor(d / ratio) up to ceil((d + 1) / ratio) - 1.
+    const auto firstLogical = [devicePixelRatio](int d) { return int(std::floor(d / devicePixelRatio)); };
+    const auto lastLogical = [devicePixelRatio](int d) { return int(std::ceil((d + 1) / devicePixelRatio)) - 1; };
+    for (const QRect& rect : device)
+        cover += QRect(QPoint(firstLogical(rect.left()), firstLogical(rect.top())),
+                       QPoint(lastLogical(rect.right()), lastLogical(rect.bottom())));
     return cover;
 }

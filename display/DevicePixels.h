@@ -28,6 +28,6 @@ void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& dev
 // device first, so that its slanted edges are as fine as the screen.
 QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio);
 
-// The logical pixels that cover a region of device pixels: every logical pixel that any of its device pixels
-// falls in. A widget's mask is a region of logical pixels; this one leaves nothing of the device region out.
+// The logical pixels that cover a region of device pixels: every logical pixel that overlaps any of its device
+// pixels. A widget's mask is a region of logical pixels; this one leaves nothing of the device region out.
 QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio);
