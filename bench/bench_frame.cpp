@@ -210,7 +210,8 @@ Scene makeScene(SceneId id)
     return {};
 }
 
-void BM_RenderFrame(benchmark::State& bench, SceneId id)
+// `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels.
+void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1)
 {
     Scene scene = makeScene(id);
     const QPalette palette = QApplication::palette();
@@ -218,14 +219,14 @@ void BM_RenderFrame(benchmark::State& bench, SceneId id)
     // Warm-up with both texts: the bitmap and the lists reach their size.
     for (const QString& text : scene.texts) {
         scene.state.IndicatorString = text;
-        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame);
+        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
     }
     std::size_t next = 0;
     const std::uint64_t before = allocations();
     for (auto _ : bench) {
         scene.state.IndicatorString = scene.texts[next];
         next ^= 1;
-        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame);
+        RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
         benchmark::DoNotOptimize(frame.CanvasBitmap.constBits());
         benchmark::ClobberMemory();
     }
@@ -237,6 +238,9 @@ BENCHMARK_CAPTURE(BM_RenderFrame, main, SceneId::main);
 BENCHMARK_CAPTURE(BM_RenderFrame, main_tmAll, SceneId::mainTransparent);
 BENCHMARK_CAPTURE(BM_RenderFrame, defaults, SceneId::defaults);
 BENCHMARK_CAPTURE(BM_RenderFrame, heavy, SceneId::heavy);
+BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio1_5, SceneId::main, 1.5);
+BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio2, SceneId::main, 2.0);
+BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio3, SceneId::main, 3.0);
 
 // The pieces of the main display's render, to see where its time and its allocations go.
 void BM_BuildFramePolygons(benchmark::State& bench)

@@ -1,11 +1,13 @@
 #include "display/FrameDrawing.h"
 
+#include "display/DevicePixels.h"
 #include "display/MaterialShading.h"
 
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::int32_t w)
@@ -157,7 +159,9 @@ void fillRegion(QImage& image, const QRegion& region, QRgb color)
 // Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
 class FramePainter {
 public:
-    explicit FramePainter(QImage& image) : m_image(image) {}
+    // `devicePixelRatio` is that of a bitmap drawn at device resolution, 1 otherwise; the bitmap itself has ratio
+    // 1 while it is drawn, so that regions and fills stay in its own pixels.
+    FramePainter(QImage& image, qreal devicePixelRatio) : m_image(image), m_ratio(devicePixelRatio) {}
 
     QPainter& painter()
     {
@@ -176,12 +180,29 @@ public:
             fillRegion(m_image, region, materialGround);
         p.save();
         p.setClipRegion(region);
-        FillWithMaterial(p, material, mode, m_image.size());
+        fillWithMaterial(material, mode);
+        p.restore();
+    }
+
+    // A material over the whole frame. Tiles keep their size in logical pixels at device resolution, drawn
+    // scaled by the painter; a stretched material covers the bitmap whatever its resolution.
+    void fillWithMaterial(const QImage& material, TQvMaterialMode mode)
+    {
+        QPainter& p = painter();
+        if (mode != mmTile || m_ratio == 1) {
+            FillWithMaterial(p, material, mode, m_image.size());
+            return;
+        }
+        p.save();
+        p.scale(m_ratio, m_ratio);
+        const QSize logical(int(std::ceil(m_image.width() / m_ratio)), int(std::ceil(m_image.height() / m_ratio)));
+        FillWithMaterial(p, material, mode, logical);
         p.restore();
     }
 
 private:
     QImage& m_image;
+    qreal m_ratio;
     std::optional<QPainter> m_painter;
 };
 
@@ -191,16 +212,19 @@ struct FaceStyle
     const QImage* material;
 };
 
-// The indicator rectangle as placed in the control, turned and centred like everything else.
-QRegion indicatorRectangle(const IndicatorState& state, QSize control)
+// The indicator rectangle as placed in the control, turned and centred like everything else, in the bitmap's
+// pixels.
+QRegion indicatorRectangle(const IndicatorState& state, QSize control, qreal deviceRatio)
 {
-    const Tpoints corners = PlacedIndicatorCorners(state, control);
+    Tpoints corners = PlacedIndicatorCorners(state, control);
+    if (deviceRatio != 1)
+        PointsToDevice(corners, deviceRatio, corners);
     return QRegion(QPolygon(corners.begin(), corners.end()), Qt::OddEvenFill);
 }
 
 void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset, std::int64_t width,
                 const FaceStyle& lighter, const FaceStyle& darker, const FacePairs& pairs, QImage& image,
-                FramePainter& painter, std::optional<QRegion>& clip)
+                FramePainter& painter, std::optional<QRegion>& clip, qreal deviceRatio)
 {
     if (kind == bkNone)
         return;
@@ -209,8 +233,10 @@ void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, s
         return;
     Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, extent.inset, extent.width);
     PlaceInControl(faces, state, control);
+    if (deviceRatio != 1)
+        PointsToDevice(faces, deviceRatio, faces);
     const std::optional<QRegion> cut =
-        extent.bounded ? std::optional<QRegion>(indicatorRectangle(state, control)) : std::nullopt;
+        extent.bounded ? std::optional<QRegion>(indicatorRectangle(state, control, deviceRatio)) : std::nullopt;
     const FaceStyle& firstStyle = kind == bkUP ? lighter : darker;
     const FaceStyle& secondStyle = kind == bkUP ? darker : lighter;
     QPolygon quad(4);
@@ -232,18 +258,40 @@ void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, s
         paintFace(face, secondStyle);
 }
 
+// The ratio the bitmap is drawn at: the screen's when it is drawn at device resolution and that bitmap is not too
+// large, else 1.
+qreal drawingRatio(QSize control, qreal devicePixelRatio)
+{
+    if (!DrawsAtDeviceResolution(devicePixelRatio))
+        return 1;
+    const QSize device = DeviceFrameSize(control.expandedTo(QSize(0, 0)), devicePixelRatio);
+    return qint64(device.width()) * device.height() <= MaximumFramePixels ? devicePixelRatio : 1;
+}
+
+// Sets the bitmap's ratio once its pixels are drawn, on every way out of the drawing.
+struct RatioWhenDrawn
+{
+    QImage& image;
+    qreal ratio;
+    ~RatioWhenDrawn() { image.setDevicePixelRatio(ratio); }
+};
+
 } // namespace
 
 void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
-                 const QPalette& palette, Frame& frame)
+                 const QPalette& palette, Frame& frame, qreal devicePixelRatio)
 {
     frame.ClipRGN.reset();
     if (state.TransparentMode != tmNone)
         frame.ClipRGN = QRegion();
     BuildFramePolygons(state, moused, control, frame.polygons, frame.scratch);
+    frame.devicePixelRatio = devicePixelRatio;
+    const qreal ratio = drawingRatio(control, devicePixelRatio);
 
     // The bitmap is only allocated anew when the control's size changed.
     QSize size = control.expandedTo(QSize(0, 0));
+    if (ratio != 1)
+        size = DeviceFrameSize(size, ratio);
     if (qint64(size.width()) * size.height() > MaximumFramePixels)
         size = QSize(0, 0);
     if (frame.CanvasBitmap.size() != size || frame.CanvasBitmap.format() != QImage::Format_RGB32)
@@ -251,14 +299,23 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     QImage& image = frame.CanvasBitmap;
     if (image.isNull())
         return;
+    image.setDevicePixelRatio(1);
+    const RatioWhenDrawn ratioWhenDrawn{image, ratio};
+    // The lit or unlit polygons in the bitmap's pixels.
+    const auto inBitmap = [&](const Tpoints& points) -> const Tpoints& {
+        if (ratio == 1)
+            return points;
+        PointsToDevice(points, ratio, frame.deviceScratch);
+        return frame.deviceScratch;
+    };
 
-    FramePainter painter(image);
+    FramePainter painter(image, ratio);
     const bool textured = !IsEmptyMaterial(materials.back);
     // Every render starts from the same background, whatever the reused bitmap held before: a material is laid
     // onto black, as its shaded copies are, so its transparent parts never show an earlier frame.
     if (textured) {
         image.fill(materialGround);
-        FillWithMaterial(painter.painter(), materials.back, state.MaterialMode, size);
+        painter.fillWithMaterial(materials.back, state.MaterialMode);
     } else {
         image.fill(opaque(state.BackColor, palette));
     }
@@ -269,15 +326,15 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     const FaceStyle darker{opaque(DarkerColor(state.BevelColor, palette), palette),
                            textured ? &materials.backDark : nullptr};
     paintBevel(state, control, state.OuterBevel, 0, state.OuterBevelWidth, lighter, darker, pairs, image, painter,
-               frame.ClipRGN);
+               frame.ClipRGN, ratio);
     const std::int64_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
     paintBevel(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, lighter, darker, pairs, image,
-               painter, frame.ClipRGN);
+               painter, frame.ClipRGN, ratio);
 
     const PolygonLists& polygons = frame.polygons;
     if (!polygons.BlackPolyPoly.empty()) {
         const bool hoverColor = moused && (state.MouseAction == maColor || state.MouseAction == maBoth);
-        const QRegion lit = PolyPolygonRegion(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN);
+        const QRegion lit = PolyPolygonRegion(inBitmap(polygons.BlackPolyPoly), polygons.blackVertex, polygons.BlackN);
         if (frame.ClipRGN)
             *frame.ClipRGN += lit;
         const bool foreTextured = !IsEmptyMaterial(materials.fore);
@@ -287,7 +344,7 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
             painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
     }
     if (!polygons.GrayPOlyPoly.empty()) {
-        const QRegion unlit = PolyPolygonRegion(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN);
+        const QRegion unlit = PolyPolygonRegion(inBitmap(polygons.GrayPOlyPoly), polygons.grayVertex, polygons.GrayN);
         if (frame.ClipRGN && state.TransparentMode == tmBackOnly)
             *frame.ClipRGN += unlit;
         if (textured)
@@ -297,19 +354,23 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     }
 }
 
-void PremaskFrame(Frame& frame)
+void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline)
 {
     const QImage& source = frame.CanvasBitmap;
-    if (!frame.ClipRGN || source.isNull()) {
+    if ((!frame.ClipRGN && !outline) || source.isNull()) {
         frame.Premasked = QImage();
         return;
     }
+    QRegion visible = frame.ClipRGN ? *frame.ClipRGN : *outline;
+    if (frame.ClipRGN && outline)
+        visible &= *outline;
     QImage& target = frame.Premasked;
     if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(source.devicePixelRatio());
     target.fill(Qt::transparent);
     // The frame's pixels are 0xffRRGGBB: already opaque premultiplied pixels, copied as they are.
-    forEachRowSpan(*frame.ClipRGN, source.rect(), [&](int y, int left, int width) {
+    forEachRowSpan(visible, source.rect(), [&](int y, int left, int width) {
         std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(y)) + left,
                     reinterpret_cast<const QRgb*>(source.constScanLine(y)) + left,
                     static_cast<std::size_t>(width) * sizeof(QRgb));

@@ -72,6 +72,11 @@ struct Frame
     // transparent. Blending it is one pass, where copying through a clip of hundreds of rectangles is not.
     QImage Premasked;
     FrameScratch scratch;
+    // The screen's device pixels per logical pixel the frame was asked for. When it is drawn at device
+    // resolution the bitmaps have that ratio set and that many times the control's size; the polygon lists and
+    // the clip region's shape stay those of the logical geometry, the region itself in the bitmap's pixels.
+    qreal devicePixelRatio = 1;
+    Tpoints deviceScratch; // one polygon list at a time in device pixels
 };
 
 // The largest frame bitmap allocated, in pixels: 256 MiB at 32 bits, Qt's own default limit for reading images.
@@ -80,9 +85,12 @@ inline constexpr qint64 MaximumFramePixels = qint64(1) << 26;
 
 // Rebuilds the whole frame from the state: geometry, bitmap and clip region. Colours are resolved through the
 // palette, so system colours follow the desktop's theme. A control size whose bitmap cannot be allocated gives
-// an empty bitmap and nothing drawn.
+// an empty bitmap and nothing drawn. With a device pixel ratio other than 1 the bitmap and the clip region are
+// drawn in device pixels (see DevicePixels.h), unless that bitmap would be too large: then at ratio 1.
 void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
-                 const QPalette& palette, Frame& frame);
+                 const QPalette& palette, Frame& frame, qreal devicePixelRatio = 1);
 
-// Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released.
-void PremaskFrame(Frame& frame);
+// Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released. A
+// control that paints itself inside an outline of its own (in the bitmap's pixels) gives it as `outline`: the
+// premasked frame then holds the pixels inside both, or inside the outline alone without a clip region.
+void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline = std::nullopt);

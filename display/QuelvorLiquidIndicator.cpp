@@ -1,5 +1,6 @@
 #include "display/QuelvorLiquidIndicator.h"
 
+#include "display/DevicePixels.h"
 #include "display/IndicatorAccessible.h"
 
 #include <QCoreApplication>
@@ -65,8 +66,11 @@ void TQuelvorLiquidIndicator::Loaded()
 
 void TQuelvorLiquidIndicator::RenderFrame()
 {
-    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame);
-    PremaskFrame(m_frame);
+    // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn.
+    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame, devicePixelRatio());
+    PremaskFrame(m_frame, deviceOutline());
+    // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
+    setOpaque(m_frame.Premasked.isNull());
     ++m_renderCount;
 }
 
@@ -90,8 +94,24 @@ void TQuelvorLiquidIndicator::UpdateWindowRegion()
     if (!parentWidget())
         return;
     QPolygon outline(corners.begin(), corners.end());
-    setMask(QRegion(outline, Qt::OddEvenFill));
+    // A mask is a region of logical pixels. At another ratio it covers the outline drawn in device pixels, and
+    // painting cuts the frame to that finer outline (deviceOutline).
+    const qreal ratio = devicePixelRatio();
+    setMask(DrawsAtDeviceResolution(ratio) ? LogicalCover(OutlineRegion(outline, ratio), ratio)
+                                           : QRegion(outline, Qt::OddEvenFill));
     m_windowOutline = std::move(outline);
+}
+
+std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline() const
+{
+    const qreal ratio = m_frame.CanvasBitmap.devicePixelRatio();
+    if (ratio == 1 || !m_windowOutline)
+        return std::nullopt;
+    QRegion outline = OutlineRegion(*m_windowOutline, ratio);
+    // An upright outline covers the whole frame: nothing to cut.
+    if ((QRegion(m_frame.CanvasBitmap.rect()) - outline).isEmpty())
+        return std::nullopt;
+    return outline;
 }
 
 void TQuelvorLiquidIndicator::postRefresh()
@@ -175,6 +195,11 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         renderAndUpdate();
         return true;
     }
+    // Moved to a screen of another pixel ratio: the outline and the frame are drawn again at the new resolution.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_frame.devicePixelRatio) {
+        UpdateWindowRegion();
+        renderAndUpdate();
+    }
     return QWidget::event(event);
 }
 
@@ -196,9 +221,15 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 
 void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
-    // In the transparent modes only the clip region's pixels are drawn, blended from the premasked frame.
+    // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
+    // next paint rather than being drawn scaled.
+    if (devicePixelRatio() != m_frame.devicePixelRatio)
+        RenderFrame();
+    // In the transparent modes, and where the frame is cut to its outline in device pixels, only those pixels are
+    // drawn, blended from the premasked frame. A frame drawn at device resolution carries its ratio and covers the
+    // control's logical size.
     QPainter painter(this);
-    painter.drawImage(0, 0, m_frame.ClipRGN ? m_frame.Premasked : m_frame.CanvasBitmap);
+    painter.drawImage(0, 0, m_frame.Premasked.isNull() ? m_frame.CanvasBitmap : m_frame.Premasked);
 }
 
 void TQuelvorLiquidIndicator::textChanged()

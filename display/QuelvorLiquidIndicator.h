@@ -143,6 +143,9 @@ private:
     void RenderFrame();
     void PrepareMaterials();
     void UpdateWindowRegion();
+    // The turned outline in the frame's device pixels, when the frame is drawn at a ratio other than 1 and the
+    // outline cuts into it; none otherwise.
+    std::optional<QRegion> deviceOutline() const;
     void postRefresh();
     void setOpaque(bool opaque);
     // The control's rectangle at its position with the indicator's turned size.

@@ -1,5 +1,6 @@
 #include "resources/GlyphImages.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 
 QImage glyphImage(const QImage& bitmap, int imageCount, int index)
@@ -26,21 +27,53 @@ QImage glyphImage(const QImage& bitmap, int imageCount, int index)
     return image;
 }
 
-QIcon glyphIcon(const QImage& bitmap, int imageCount)
+namespace {
+
+// Adds the bitmap's normal and disabled images, shown at 1 / ratio of their pixel size; false when the bitmap
+// gives no image.
+bool addGlyphImages(QIcon& icon, const QImage& bitmap, int imageCount, qreal ratio)
 {
-    QIcon icon;
     // Converted once here; glyphImage's own conversion of an ARGB32 bitmap is then a shallow copy.
     const QImage source = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const auto add = [&](const QImage& image, QIcon::Mode mode) {
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap, mode);
+    };
     const QImage normal = glyphImage(source, imageCount, 0);
     if (normal.isNull())
-        return icon;
-    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+        return false;
+    add(normal, QIcon::Normal);
     if (imageCount >= 2)
-        icon.addPixmap(QPixmap::fromImage(glyphImage(source, imageCount, 1)), QIcon::Disabled);
+        add(glyphImage(source, imageCount, 1), QIcon::Disabled);
+    return true;
+}
+
+} // namespace
+
+QIcon glyphIcon(const QImage& bitmap, int imageCount)
+{
+    return glyphIcon(bitmap, QImage(), imageCount);
+}
+
+QIcon glyphIcon(const QImage& bitmap, const QImage& doubleBitmap, int imageCount)
+{
+    QIcon icon;
+    if (addGlyphImages(icon, bitmap, imageCount, 1) && !doubleBitmap.isNull())
+        addGlyphImages(icon, doubleBitmap, imageCount, 2);
     return icon;
+}
+
+QString doubleResolutionPath(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype end = dot > slash ? dot : path.size();
+    return path.left(end) + QStringLiteral("@2x") + path.mid(end);
 }
 
 QIcon glyphIcon(const QString& path, int imageCount)
 {
-    return glyphIcon(QImage(path), imageCount);
+    const QString doublePath = doubleResolutionPath(path);
+    return glyphIcon(QImage(path), QFileInfo::exists(doublePath) ? QImage(doublePath) : QImage(), imageCount);
 }

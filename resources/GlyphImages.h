@@ -17,5 +17,13 @@ QImage glyphImage(const QImage& bitmap, int imageCount, int index);
 // the disabled state (Qt greys a one-image glyph by itself). Needs a QGuiApplication.
 QIcon glyphIcon(const QImage& bitmap, int imageCount);
 
-// The same for the bitmap in the file (or resource) at `path`; an unreadable file gives a null icon.
+// The same, plus the images of `doubleBitmap`, the same glyphs drawn at twice the resolution, which the icon
+// shows on screens of ratio 2 and more instead of scaling the others up. A null doubleBitmap adds nothing.
+QIcon glyphIcon(const QImage& bitmap, const QImage& doubleBitmap, int imageCount);
+
+// The file name of the double-resolution bitmap of the glyphs at `path`: "@2x" before the extension.
+QString doubleResolutionPath(const QString& path);
+
+// The same for the bitmap in the file (or resource) at `path`, and its double-resolution bitmap when that file
+// exists; an unreadable file gives a null icon.
 QIcon glyphIcon(const QString& path, int imageCount);

@@ -1,22 +1,40 @@
 #include "display/tools/PaintedFrame.h"
 
+#include "display/DevicePixels.h"
+
 #include <QPainter>
 
 QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
 {
-    const QImage& bitmap = frame.CanvasBitmap;
-    if (bitmap.isNull())
+    if (frame.CanvasBitmap.isNull())
         return {};
+    // Drawn pixel for pixel: the bitmap's own ratio would make the painter scale it.
+    QImage bitmap = frame.CanvasBitmap;
+    const qreal ratio = bitmap.devicePixelRatio();
+    bitmap.setDevicePixelRatio(1);
     QImage shown(bitmap.size(), QImage::Format_ARGB32);
     shown.fill(Qt::transparent);
     // The mask cuts the window to the turned indicator, the same region the control gives its mask.
     QRegion visible(shown.rect());
     if (outline)
-        visible &= QRegion(*outline, Qt::OddEvenFill);
+        visible &= OutlineRegion(*outline, ratio);
     if (frame.ClipRGN)
         visible &= *frame.ClipRGN;
     QPainter painter(&shown);
     painter.setClipRegion(visible);
     painter.drawImage(0, 0, bitmap);
+    painter.end();
+    shown.setDevicePixelRatio(ratio);
     return shown;
+}
+
+Frame FrameAtRatio(const TQuelvorLiquidIndicator& indicator, qreal devicePixelRatio)
+{
+    if (indicator.frame().devicePixelRatio == devicePixelRatio)
+        return indicator.frame();
+    Frame frame;
+    RenderFrame(indicator.state(), indicator.isMoused(), indicator.size(), indicator.materials(),
+                indicator.palette(), frame, devicePixelRatio);
+    PremaskFrame(frame);
+    return frame;
 }

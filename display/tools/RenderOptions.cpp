@@ -1,5 +1,7 @@
 #include "display/tools/RenderOptions.h"
 
+#include "display/DevicePixels.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,6 +36,20 @@ std::optional<QSize> parseSize(const QString& text)
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
+}
+
+// A device pixel ratio: a plain decimal number (no exponent, no sign) above 0 and up to the largest ratio drawn
+// at device resolution.
+std::optional<double> parseScale(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 8 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !(value > 0) || value > MaximumDevicePixelRatio)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<PropertyAssignment> parseAssignment(const QString& text)
@@ -74,6 +90,16 @@ ParsedOptions ParseRenderArguments(const QStringList& arguments)
                                    .arg(maximumSide)
                                    .arg(*text));
             options.size = size;
+        } else if (option == u"--scale") {
+            const auto text = value();
+            if (!text)
+                return failure(QStringLiteral("--scale needs a value RATIO"));
+            const auto scale = parseScale(*text);
+            if (!scale)
+                return failure(QStringLiteral("--scale wants a number above 0 and at most %1, not \"%2\"")
+                                   .arg(MaximumDevicePixelRatio)
+                                   .arg(*text));
+            options.scale = *scale;
         } else if (option == u"--set" || option == u"--after") {
             const auto text = value();
             if (!text)
@@ -98,9 +124,11 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: indicator-render [--size WxH] [--set NAME=VALUE]... [--no-load] [--after NAME=VALUE]... [--hover]\n"
-        "                        [--out FILE.png] [--dump]\n"
+        "                        [--out FILE.png] [--scale RATIO] [--dump]\n"
         "Builds the segment display as a form would (size, stored properties, Loaded), then writes the\n"
         "--after properties, lets the mouse enter with --hover, and writes what the control shows.\n"
+        "--scale draws the picture as a screen of that pixel ratio shows it (2 for 200 %); the dump is\n"
+        "always in logical pixels.\n"
         "Values: enumerations by name (ik9segment), whole numbers, colours as numbers (0x00BBGGRR) or\n"
         "names (clBtnFace), materials (BackMaterial, ForeMaterial) as image files, strings as given.\n");
 }

@@ -58,13 +58,13 @@ int main(int argc, char** argv)
     const TQuelvorLiquidIndicator& lcd = form.indicator();
 
     if (!options.out.isEmpty()) {
-        const QImage shown = PaintedFrame(lcd.frame(), lcd.windowOutline());
+        const QImage shown = PaintedFrame(FrameAtRatio(lcd, options.scale), lcd.windowOutline());
         if (!shown.save(options.out, "PNG"))
             return fail(QStringLiteral("cannot write \"%1\"").arg(options.out), exitFailed);
     }
     if (options.dump) {
-        const QByteArray json = FrameDumpJson(lcd.size(), lcd.frame().polygons, lcd.frame().ClipRGN,
-                                              lcd.windowOutline());
+        const Frame logical = FrameAtRatio(lcd, 1);
+        const QByteArray json = FrameDumpJson(lcd.size(), logical.polygons, logical.ClipRGN, lcd.windowOutline());
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         std::fputc('\n', stdout);
     }

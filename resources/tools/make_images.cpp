@@ -10,6 +10,8 @@
 //   glyphs/*.bmp                              16-colour button glyphs; olive (the bottom-left pixel) is the
 //                                             transparent colour, and a second image beside the first is the
 //                                             grey disabled form
+//   glyphs/*@2x.bmp                           the same glyphs drawn at twice the resolution for screens of
+//                                             200 %: the shapes sampled twice as finely, not pixels doubled
 //
 // No text is drawn, so no fonts are needed, and nothing needs a display. The output depends only on this
 // code and on the Qt build: the same build writes the same bytes every time.
@@ -408,13 +410,23 @@ constexpr std::array<QRgb, 16> palette16{
 
 constexpr Colour transparentColour = Olive; // the bottom-left pixel of every glyph
 
+// A glyph is designed on a grid of glyph units, one pixel each at scale 1; at scale 2 every unit is two pixels
+// wide and high, and shapes, outlines and shades are drawn at that finer resolution with their widths in units.
 struct Glyph
 {
-    int width;
-    int height;
+    int width;  // pixels
+    int height; // pixels
+    int scale;  // pixels per unit
     std::vector<Colour> pixels;
 
-    Glyph(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), transparentColour) {}
+    Glyph(int unitWidth, int unitHeight, int pixelsPerUnit)
+        : width(unitWidth * pixelsPerUnit), height(unitHeight * pixelsPerUnit), scale(pixelsPerUnit),
+          pixels(static_cast<std::size_t>(width * height), transparentColour)
+    {
+    }
+    // The position in units of a pixel's centre: unit pixel x spans x - 0.5 to x + 0.5, so at scale 1 it is x
+    // itself and at scale 2 the two pixels inside it sit a quarter unit either side.
+    double unit(int pixel) const { return (pixel + 0.5) / scale - 0.5; }
     Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
     void set(int x, int y, Colour c)
     {
@@ -424,16 +436,32 @@ struct Glyph
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-using Mask = std::function<bool(int, int)>;
+// A shape in units: whether the point (x, y) lies inside it. Edges lie half a unit from whole values, so that
+// at scale 1, where pixel centres are whole units, each pixel is plainly in or out.
+using Mask = std::function<bool(double, double)>;
 
-// Paints the pixels of `shape`: those at its edge (a 4-neighbour outside the shape) in `edge`, the rest in
-// `fill`, except the inner pixels along the right and bottom edges, in `shade`, for a raised look. Concave
-// corners get no shade, which would only speckle them.
+// Paints the pixels of `shape`: those at its edge (a neighbour up to one unit away, left, right, up or down,
+// outside the shape) in `edge`, the rest in `fill`, except the inner pixels along the right and bottom edges,
+// one unit wide, in `shade`, for a raised look. Concave corners get no shade, which would only speckle them.
 void paintShape(Glyph& g, const Mask& shape, Colour edge, Colour fill, Colour shade)
 {
-    const auto in = [&](int x, int y) { return g.inside(x, y) && shape(x, y); };
+    const int s = g.scale;
+    const auto in = [&](int x, int y) { return g.inside(x, y) && shape(g.unit(x), g.unit(y)); };
     const auto isEdge = [&](int x, int y) {
-        return in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1));
+        if (!in(x, y))
+            return false;
+        for (int k = 1; k <= s; ++k)
+            if (!in(x - k, y) || !in(x + k, y) || !in(x, y - k) || !in(x, y + k))
+                return true;
+        return false;
+    };
+    // Inside the right (or bottom) edge: an edge pixel up to one unit further, with the outside one unit
+    // beyond that.
+    const auto alongFarEdge = [&](int x, int y) {
+        for (int k = 1; k <= s; ++k)
+            if ((isEdge(x + k, y) && !in(x + k + s, y)) || (isEdge(x, y + k) && !in(x, y + k + s)))
+                return true;
+        return false;
     };
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
@@ -441,74 +469,67 @@ void paintShape(Glyph& g, const Mask& shape, Colour edge, Colour fill, Colour sh
                 continue;
             if (isEdge(x, y))
                 g.set(x, y, edge);
-            else if ((isEdge(x + 1, y) && !in(x + 2, y)) || (isEdge(x, y + 1) && !in(x, y + 2)))
+            else if (alongFarEdge(x, y))
                 g.set(x, y, shade);
             else
                 g.set(x, y, fill);
         }
 }
 
+// The unit pixels from (left, top), `width` by `height` of them.
 Mask rect(int left, int top, int width, int height)
 {
-    return [=](int x, int y) { return x >= left && x < left + width && y >= top && y < top + height; };
+    return [=](double x, double y) {
+        return x > left - 0.5 && x < left + width - 0.5 && y > top - 0.5 && y < top + height - 0.5;
+    };
 }
 
 Mask unite(Mask a, Mask b)
 {
-    return [a = std::move(a), b = std::move(b)](int x, int y) { return a(x, y) || b(x, y); };
+    return [a = std::move(a), b = std::move(b)](double x, double y) { return a(x, y) || b(x, y); };
 }
 
-// A round shape given by the first and last column of each of its rows, placed at (left, top). Small
-// circles look tidier from hand-picked spans than from any formula.
-Mask spans(std::vector<std::pair<int, int>> rows, int left, int top)
+// A disc filling `diameter` unit pixels from (left, top). The squared radius is chosen per size so that the
+// rows at scale 1 come out as tidy as hand-picked spans (a plain diameter / 2 leaves single-pixel bumps).
+Mask disc(int left, int top, int diameter, double radiusSquared)
 {
-    return [rows = std::move(rows), left, top](int x, int y) {
-        const int row = y - top;
-        if (row < 0 || row >= static_cast<int>(rows.size()))
-            return false;
-        const auto [first, last] = rows[static_cast<std::size_t>(row)];
-        return x - left >= first && x - left <= last;
-    };
+    const double cx = left + (diameter - 1) / 2.0;
+    const double cy = top + (diameter - 1) / 2.0;
+    return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radiusSquared; };
 }
 
 Mask circle12(int left, int top)
 {
-    return spans({{3, 8}, {2, 9}, {1, 10}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {1, 10}, {2, 9},
-                  {3, 8}},
-                 left, top);
+    return disc(left, top, 12, 38);
 }
 
 Mask circle14(int left, int top)
 {
-    return spans({{4, 9}, {2, 11}, {1, 12}, {1, 12}, {0, 13}, {0, 13}, {0, 13}, {0, 13}, {0, 13}, {0, 13}, {1, 12},
-                  {1, 12}, {2, 11}, {4, 9}},
-                 left, top);
+    return disc(left, top, 14, 52);
 }
 
 Mask circle16(int left, int top)
 {
-    return spans({{5, 10}, {3, 12}, {2, 13}, {1, 14}, {1, 14}, {0, 15}, {0, 15}, {0, 15}, {0, 15}, {0, 15}, {0, 15},
-                  {1, 14}, {1, 14}, {2, 13}, {3, 12}, {5, 10}},
-                 left, top);
+    return disc(left, top, 16, 64);
 }
 
-Glyph plusGlyph()
+Glyph plusGlyph(int scale)
 {
-    Glyph g(14, 14);
+    Glyph g(14, 14, scale);
     paintShape(g, unite(rect(4, 0, 6, 14), rect(0, 4, 14, 6)), Black, Lime, Green);
     return g;
 }
 
-Glyph minusGlyph()
+Glyph minusGlyph(int scale)
 {
-    Glyph g(14, 14);
+    Glyph g(14, 14, scale);
     paintShape(g, rect(0, 4, 14, 6), Black, Red, Maroon);
     return g;
 }
 
-Glyph stopwatchGlyph()
+Glyph stopwatchGlyph(int scale)
 {
-    Glyph g(16, 16);
+    Glyph g(16, 16, scale);
     // Winding crown on top, on a short stem, and the lap button at one o'clock.
     paintShape(g, rect(6, 0, 4, 1), Black, Black, Black);
     paintShape(g, rect(7, 1, 2, 1), Black, Black, Black);
@@ -517,8 +538,8 @@ Glyph stopwatchGlyph()
     const Mask caseShape = circle14(1, 2);
     paintShape(g, caseShape, Black, White, White);
     const auto nextToRim = [&g](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -g.scale; dy <= g.scale; ++dy)
+            for (int dx = -g.scale; dx <= g.scale; ++dx)
                 if (g.inside(x + dx, y + dy) && g.at(x + dx, y + dy) == Black)
                     return true;
         return false;
@@ -530,20 +551,19 @@ Glyph stopwatchGlyph()
                 bezel.push_back({x, y});
     for (const QPoint& pt : bezel)
         g.set(pt.x(), pt.y(), Silver);
-    // Quarter marks in grey, the black hub at the centre and the red hand pointing to two o'clock.
-    for (const QPoint& pt : {QPoint(7, 4), QPoint(8, 4), QPoint(7, 13), QPoint(8, 13), QPoint(3, 8), QPoint(3, 9),
-                             QPoint(12, 8), QPoint(12, 9)})
-        g.set(pt.x(), pt.y(), Grey);
-    for (const QPoint& pt : {QPoint(7, 8), QPoint(8, 8), QPoint(7, 9), QPoint(8, 9)})
-        g.set(pt.x(), pt.y(), Black);
-    for (const QPoint& pt : {QPoint(9, 7), QPoint(10, 6), QPoint(11, 5)})
-        g.set(pt.x(), pt.y(), Red);
+    // Quarter marks in grey, the black hub at the centre and the red hand pointing to two o'clock: a diagonal
+    // one unit thick from (9, 7) to (11, 5).
+    for (const Mask& mark : {rect(7, 4, 2, 1), rect(7, 13, 2, 1), rect(3, 8, 1, 2), rect(12, 8, 1, 2)})
+        paintShape(g, mark, Grey, Grey, Grey);
+    paintShape(g, rect(7, 8, 2, 2), Black, Black, Black);
+    const Mask hand = [](double x, double y) { return std::abs(x + y - 16) < 0.5 && x > 8.5 && x < 11.5; };
+    paintShape(g, hand, Red, Red, Red);
     return g;
 }
 
-Glyph stopGlyph()
+Glyph stopGlyph(int scale)
 {
-    Glyph g(16, 16);
+    Glyph g(16, 16, scale);
     // A white sign with a black exclamation mark, then the red ring and the red bar over both. The bar is
     // the diagonal band three pixels wide; the mark's stem shows above it and its dot below.
     paintShape(g, circle16(0, 0), White, White, White);
@@ -551,29 +571,32 @@ Glyph stopGlyph()
     paintShape(g, rect(7, 11, 2, 2), Black, Black, Black);
     const Mask outer = circle16(0, 0);
     const Mask inner = circle12(2, 2);
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (outer(x, y) && (!inner(x, y) || std::abs(x - y) <= 1))
-                g.set(x, y, Red);
+    const Mask ring = [&](double x, double y) { return outer(x, y) && (!inner(x, y) || std::abs(x - y) < 1.5); };
+    paintShape(g, ring, Red, Red, Red);
     return g;
 }
 
-Glyph checkGlyph()
+Glyph checkGlyph(int scale)
 {
-    Glyph g(18, 18);
-    // Two diagonal bands five pixels wide meeting at (7, 12): a short arm falling to the right and a long
+    Glyph g(18, 18, scale);
+    // Two diagonal bands five units wide meeting at (7, 12): a short arm falling to the right and a long
     // one rising to the right, each end cut square to its arm.
-    const Mask shortArm = [](int x, int y) { return std::abs((y - x) - 5) <= 2 && x + y >= 9 && x + y <= 21; };
-    const Mask longArm = [](int x, int y) { return std::abs((x + y) - 19) <= 2 && x - y <= 12 && x - y >= -7; };
+    const Mask shortArm = [](double x, double y) {
+        return std::abs((y - x) - 5) < 2.5 && x + y > 8.5 && x + y < 21.5;
+    };
+    const Mask longArm = [](double x, double y) {
+        return std::abs((x + y) - 19) < 2.5 && x - y < 12.5 && x - y > -7.5;
+    };
     paintShape(g, unite(shortArm, longArm), Black, Lime, Lime);
     return g;
 }
 
-// The disabled form: the picture flattened to greys, with a white shadow one pixel down and right of its
+// The disabled form: the picture flattened to greys, with a white shadow one unit down and right of its
 // dark parts, which reads as engraved on the button face.
 Glyph disabledGlyph(const Glyph& normal)
 {
-    Glyph g(normal.width, normal.height);
+    Glyph g(normal.width / normal.scale, normal.height / normal.scale, normal.scale);
+    const int s = g.scale;
     const auto grey = [](Colour c) {
         const QRgb rgb = palette16[c];
         const int luminance = (299 * qRed(rgb) + 587 * qGreen(rgb) + 114 * qBlue(rgb)) / 1000;
@@ -583,16 +606,17 @@ Glyph disabledGlyph(const Glyph& normal)
         for (int x = 0; x < g.width; ++x)
             if (normal.at(x, y) != transparentColour)
                 g.set(x, y, grey(normal.at(x, y)));
-    for (int y = 1; y < g.height; ++y)
-        for (int x = 1; x < g.width; ++x)
-            if (g.at(x, y) == transparentColour && g.at(x - 1, y - 1) == Grey)
+    for (int y = s; y < g.height; ++y)
+        for (int x = s; x < g.width; ++x)
+            if (g.at(x, y) == transparentColour && g.at(x - s, y - s) == Grey)
                 g.set(x, y, White);
     return g;
 }
 
 Glyph sideBySide(const Glyph& a, const Glyph& b)
 {
-    Glyph g(a.width + b.width, std::max(a.height, b.height));
+    Glyph g(a.width + b.width, std::max(a.height, b.height), 1);
+    g.scale = a.scale;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
             g.set(x, y, a.at(x, y));
@@ -660,15 +684,18 @@ int main(int argc, char** argv)
                           {256, 32, 0, pngBytes(drawIcon(256))},
                       }));
 
-    const auto glyphPath = [&root](const char* name) {
-        return root.filePath(QStringLiteral("glyphs/%1.bmp").arg(QLatin1String(name)));
-    };
     const auto withDisabled = [](const Glyph& g) { return sideBySide(g, disabledGlyph(g)); };
-    ok = ok && writeFile(glyphPath("plus"), bmp4(plusGlyph()));
-    ok = ok && writeFile(glyphPath("minus"), bmp4(minusGlyph()));
-    ok = ok && writeFile(glyphPath("stopwatch"), bmp4(withDisabled(stopwatchGlyph())));
-    ok = ok && writeFile(glyphPath("stop"), bmp4(withDisabled(stopGlyph())));
-    ok = ok && writeFile(glyphPath("check"), bmp4(withDisabled(checkGlyph())));
+    for (int scale : {1, 2}) {
+        const auto glyphPath = [&root, scale](const char* name) {
+            const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+            return root.filePath(QStringLiteral("glyphs/%1%2.bmp").arg(QLatin1String(name), suffix));
+        };
+        ok = ok && writeFile(glyphPath("plus"), bmp4(plusGlyph(scale)));
+        ok = ok && writeFile(glyphPath("minus"), bmp4(minusGlyph(scale)));
+        ok = ok && writeFile(glyphPath("stopwatch"), bmp4(withDisabled(stopwatchGlyph(scale))));
+        ok = ok && writeFile(glyphPath("stop"), bmp4(withDisabled(stopGlyph(scale))));
+        ok = ok && writeFile(glyphPath("check"), bmp4(withDisabled(checkGlyph(scale))));
+    }
     if (!ok)
         std::cerr << "make_images: writing failed\n";
     return ok ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "display/tools/PaintedFrame.h"
 #include "display/tools/PropertyText.h"
 #include "display/tools/RenderOptions.h"
+#include "FixedPalette.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,16 +45,6 @@ const QStringList mainDisplay{
     "--set", "NumberBackColor=clBtnFace",
 };
 
-// The golden frames do not depend on the desktop's theme: system colours resolve through this palette, with the
-// button face and window text of a Windows desktop.
-QPalette fixedPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    return palette;
-}
-
 RenderOptions options(std::function<void(RenderOptions&)> change)
 {
     RenderOptions result;
@@ -84,7 +75,7 @@ std::optional<Rendered> render(const QStringList& arguments, const std::optional
     if (error = form.build(*plan); !error.isEmpty())
         return std::nullopt;
     const TQuelvorLiquidIndicator& lcd = form.indicator();
-    return Rendered{PaintedFrame(lcd.frame(), lcd.windowOutline()),
+    return Rendered{PaintedFrame(FrameAtRatio(lcd, parsed.options->scale), lcd.windowOutline()),
                     FrameDumpJson(lcd.size(), lcd.frame().polygons, lcd.frame().ClipRGN, lcd.windowOutline()),
                     lcd.isMoused(), lcd.size()};
 }
@@ -191,6 +182,18 @@ private slots:
         QTest::newRow("set without equals") << QStringList{"--set", "SignNumber"} << RenderOptions{} << "NAME=VALUE";
         QTest::newRow("after with empty name") << QStringList{"--after", "=5"} << RenderOptions{} << "--after";
         QTest::newRow("out without file") << QStringList{"--dump", "--out"} << RenderOptions{} << "--out";
+        QTest::newRow("scale") << QStringList{"--scale", "2"} << options([](RenderOptions& o) { o.scale = 2; }) << "";
+        QTest::newRow("scale fraction") << QStringList{"--scale", "1.25"}
+                                        << options([](RenderOptions& o) { o.scale = 1.25; }) << "";
+        QTest::newRow("largest scale") << QStringList{"--scale", "8"} << options([](RenderOptions& o) { o.scale = 8; })
+                                       << "";
+        QTest::newRow("scale without value") << QStringList{"--scale"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale zero") << QStringList{"--scale", "0"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale negative") << QStringList{"--scale", "-2"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale too large") << QStringList{"--scale", "8.5"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale with exponent") << QStringList{"--scale", "2e0"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale two points") << QStringList{"--scale", "1.2.5"} << RenderOptions{} << "--scale";
+        QTest::newRow("scale in words") << QStringList{"--scale", "two"} << RenderOptions{} << "--scale";
     }
 
     void parse()
@@ -465,6 +468,21 @@ private slots:
         QCOMPARE(qAlpha(written.pixel(0, 0)), 0); // outside the turned outline
     }
 
+    // A picture for a screen of ratio 2 is twice as large, while the dump stays that of the logical pixels.
+    void tool_scaleLeavesTheDumpAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString out = dir.filePath(QStringLiteral("frame.png"));
+        const QStringList arguments = mainDisplay + QStringList{"--set", "TransparentMode=tmAll", "--dump"};
+        const ToolRun plain = runTool(arguments);
+        const ToolRun scaled = runTool(arguments + QStringList{"--scale", "2", "--out", out});
+        QVERIFY2(plain.exitCode == 0 && scaled.exitCode == 0, scaled.err.constData());
+        QVERIFY(!plain.out.isEmpty());
+        QCOMPARE(scaled.out, plain.out);
+        QCOMPARE(QImage(out).size(), QSize(386, 130));
+    }
+
     // Reference pictures, pixel for pixel. See the top of the file for regenerating them.
     void goldenFrames_data()
     {
@@ -481,6 +499,11 @@ private slots:
                                                                       "--set", "TransparentMode=tmAll"};
         QTest::newRow("hover_both") << mainDisplay + QStringList{"--set", "Indicatorstring=12:59",
                                                                  "--set", "MouseAction=maBoth", "--hover"};
+        // For a screen of ratio 2: edges drawn in its device pixels, not the pictures above scaled up.
+        QTest::newRow("main_1259_2x") << mainDisplay + QStringList{"--set", "Indicatorstring=12:59", "--scale", "2"};
+        QTest::newRow("angle450_up_2x") << mainDisplay + QStringList{"--set", "Indicatorstring=12:34",
+                                                                     "--set", "InnerBevel=bkUP",
+                                                                     "--after", "IndicatorAngle=450", "--scale", "2"};
     }
 
     void goldenFrames()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots on a private Xvfb with openbox: the idle main window (03:00, nothing saved yet)
-# and the alert window at the end of a one-second countdown, each cropped to the window with its frame.
+# Takes the README's screenshots on a private Xvfb with openbox: the idle main window (03:00, nothing saved yet),
+# once as on a screen of 100 % and once of 200 % (QT_SCALE_FACTOR=2), and the alert window at the end of a
+# one-second countdown, each cropped to the window with its frame.
 # Run by hand after a change that shows; not part of ctest, since it writes into the source tree.
 # Usage: tests/e2e/screenshots.sh PATH-TO-BREVOLO [OUTPUT-FOLDER]   (default: docs/images of this repository)
 set -euo pipefail
@@ -30,15 +31,22 @@ shoot() {
 # Lets the window manager and the program finish drawing before the picture is taken.
 settle() { sleep 1; }
 
-"$brevolo" >"$x_work/main.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
-main=$(x_wait_window_of "$pid" 15)
-wait_until 3 x_is_viewable "$main"
-settle
-shoot "$main" "$out/main-window.png"
-wmctrl -i -c "$main"
-wait "$pid" || true
+# The idle main window to FILE, with Qt's scale factor SCALE: 2 draws it as on a screen of 200 %.
+shoot_main() {
+  local file=$1 scale=$2 pid main
+  QT_SCALE_FACTOR=$scale "$brevolo" >"$x_work/main-$scale.log" 2>&1 &
+  pid=$!
+  x_pids+=("$pid")
+  main=$(x_wait_window_of "$pid" 15)
+  wait_until 3 x_is_viewable "$main"
+  settle
+  shoot "$main" "$file"
+  wmctrl -i -c "$main"
+  wait "$pid" || true
+}
+
+shoot_main "$out/main-window.png" 1
+shoot_main "$out/main-window-2x.png" 2
 
 "$brevolo" 0:01 /START >"$x_work/alert.log" 2>&1 &
 pid=$!

@@ -131,6 +131,11 @@ private slots:
         QTest::newRow("stopwatch") << "stopwatch" << 2 << QSize(16, 16);
         QTest::newRow("stop") << "stop" << 2 << QSize(16, 16);
         QTest::newRow("check") << "check" << 2 << QSize(18, 18);
+        QTest::newRow("plus@2x") << "plus@2x" << 1 << QSize(28, 28);
+        QTest::newRow("minus@2x") << "minus@2x" << 1 << QSize(28, 28);
+        QTest::newRow("stopwatch@2x") << "stopwatch@2x" << 2 << QSize(32, 32);
+        QTest::newRow("stop@2x") << "stop@2x" << 2 << QSize(32, 32);
+        QTest::newRow("check@2x") << "check@2x" << 2 << QSize(36, 36);
     }
 
     void committedGlyphs()
@@ -170,6 +175,60 @@ private slots:
                 QVERIFY2(coloured > 0, "the normal image has colour");
             else
                 QVERIFY2(coloured == 0, "the disabled image is grey");
+        }
+    }
+
+    void doubleResolutionPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("resource") << ":/glyphs/plus.bmp" << ":/glyphs/plus@2x.bmp";
+        QTest::newRow("no extension") << "glyphs/plus" << "glyphs/plus@2x";
+        QTest::newRow("dot in a folder only") << "a.b/plus" << "a.b/plus@2x";
+    }
+
+    void doubleResolutionPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(::doubleResolutionPath(path), expected);
+    }
+
+    void iconOffersDoubleResolution_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("imageCount");
+        QTest::addColumn<QSize>("imageSize");
+        QTest::newRow("stopwatch") << "stopwatch" << 2 << QSize(16, 16);
+        QTest::newRow("stop") << "stop" << 2 << QSize(16, 16);
+        QTest::newRow("check") << "check" << 2 << QSize(18, 18);
+    }
+
+    // At ratio 2 the icon shows the double-resolution images, whose round and slanted edges are drawn inside
+    // the 2 x 2 blocks a doubled 1x image would have; at ratio 1 the 1x images, as before.
+    void iconOffersDoubleResolution()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, imageCount);
+        QFETCH(QSize, imageSize);
+        const QString path = QStringLiteral(BREVOLO_SOURCE_DIR "/resources/glyphs/%1.bmp").arg(name);
+        const QIcon icon = glyphIcon(path, imageCount);
+        const QImage single = glyphFile(name);
+        const QImage twice = glyphFile(name + QStringLiteral("@2x"));
+        for (const auto& [mode, index] : {std::pair(QIcon::Normal, 0), std::pair(QIcon::Disabled, 1)}) {
+            const QPixmap atOne = icon.pixmap(imageSize, 1.0, mode);
+            QCOMPARE(atOne.toImage().convertToFormat(QImage::Format_ARGB32), glyphImage(single, imageCount, index));
+            const QPixmap atTwo = icon.pixmap(imageSize, 2.0, mode);
+            QCOMPARE(atTwo.devicePixelRatio(), 2.0);
+            QImage shown = atTwo.toImage().convertToFormat(QImage::Format_ARGB32);
+            shown.setDevicePixelRatio(1);
+            QCOMPARE(shown, glyphImage(twice, imageCount, index));
+            bool finer = false;
+            for (int y = 0; y < shown.height() && !finer; y += 2)
+                for (int x = 0; x < shown.width() && !finer; x += 2)
+                    finer = shown.pixel(x, y) != shown.pixel(x + 1, y) || shown.pixel(x, y) != shown.pixel(x, y + 1) ||
+                            shown.pixel(x, y) != shown.pixel(x + 1, y + 1);
+            QVERIFY2(finer, "the double-resolution image is more than the 1x one doubled");
         }
     }
 };

@@ -1,0 +1,202 @@
+// The display widget on screens of pixel ratios 1, 1.25, 1.5, 2 and 3 (the offscreen platform configured with
+// five screens, one per ratio): what it paints is the frame drawn at the screen's resolution, cut to its outline
+// drawn at that resolution too; the mask and the hover test cover that outline; and moving its window to another
+// screen draws the frame anew.
+
+#include "display/DevicePixels.h"
+#include "display/QuelvorLiquidIndicator.h"
+#include "FixedPalette.h"
+
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QScreen* screenOfRatio(qreal ratio)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() == ratio)
+            return screen;
+    return nullptr;
+}
+
+// The main window's display on a window of its own, loaded, shown on the screen of the given ratio.
+struct Form
+{
+    QWidget window;
+    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+
+    Form(qreal ratio, const QString& text, int angle = 0)
+    {
+        window.setPalette(fixedPalette());
+        window.resize(240, 240);
+        lcd->setGeometry(8, 8, 193, 65);
+        lcd->setSignNumber(5);
+        lcd->setIndicatorWidth(193);
+        lcd->setIndicatorHeight(65);
+        lcd->setIndicatorGap(4);
+        lcd->setIndicatorKind(ik9segment);
+        lcd->setOuterBevelWidth(1);
+        lcd->setIndicatorstring(text);
+        lcd->Loaded();
+        lcd->setIndicatorAngle(angle);
+        window.show();
+        moveTo(ratio);
+    }
+
+    void moveTo(qreal ratio)
+    {
+        window.windowHandle()->setScreen(screenOfRatio(ratio));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
+    }
+
+    // The frame the pure drawing gives for the control's state at a ratio.
+    Frame expectedFrame(qreal ratio) const
+    {
+        Frame frame;
+        RenderFrame(lcd->state(), lcd->isMoused(), lcd->size(), lcd->materials(), lcd->palette(), frame, ratio);
+        return frame;
+    }
+};
+
+QImage rgb(const QImage& image)
+{
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    converted.setDevicePixelRatio(1);
+    return converted;
+}
+
+} // namespace
+
+class TestIndicatorHiDpi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
+            QVERIFY2(screenOfRatio(ratio),
+                     qPrintable(QStringLiteral("no screen of ratio %1: run with QT_QPA_PLATFORM=offscreen:configfile="
+                                               "screens_of_five_ratios.json")
+                                    .arg(ratio)));
+    }
+
+    void paintsTheDeviceFrame_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The widget as the screen shows it is the frame drawn at the screen's ratio, pixel for pixel.
+    void paintsTheDeviceFrame()
+    {
+        QFETCH(qreal, ratio);
+        Form form(ratio, QStringLiteral("12:34"));
+        QCOMPARE(form.lcd->devicePixelRatio(), ratio);
+        const QSize device(qRound(193 * ratio), qRound(65 * ratio));
+        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), device);
+        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+
+        const QPixmap grabbed = form.lcd->grab();
+        QCOMPARE(grabbed.size(), device);
+        QCOMPARE(rgb(grabbed.toImage()), rgb(form.expectedFrame(ratio).CanvasBitmap));
+    }
+
+    // The turned display keeps its logical outline at every ratio. Its mask, a region of logical pixels, covers
+    // that outline drawn in device pixels and no more than a pixel around the logical one; the hover test follows
+    // the mask, and the corners outside the outline belong to the window behind it.
+    void outlineAndHoverFollow_data()
+    {
+        paintsTheDeviceFrame_data();
+    }
+
+    void outlineAndHoverFollow()
+    {
+        QFETCH(qreal, ratio);
+        Form form(ratio, QStringLiteral("12:34"), 450);
+        QCOMPARE(form.lcd->size(), QSize(182, 182));
+        const QPolygon outline{QPoint(0, 135), QPoint(136, -1), QPoint(182, 44), QPoint(46, 181)};
+        QCOMPARE(form.lcd->windowOutline(), std::optional<QPolygon>(outline));
+        const QRegion logical(outline, Qt::OddEvenFill);
+        const QRegion mask = form.lcd->mask();
+        if (ratio == 1)
+            QCOMPARE(mask, logical);
+        for (const QRect& rect : OutlineRegion(outline, ratio))
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    QVERIFY2(mask.contains(QPoint(int(std::floor(x / ratio)), int(std::floor(y / ratio)))),
+                             qPrintable(QStringLiteral("device pixel (%1, %2) outside the mask").arg(x).arg(y)));
+        QRegion grown;
+        for (const QPoint& step : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+            grown += logical.translated(step);
+        QVERIFY((mask - grown).isEmpty());
+        const QPoint origin = form.lcd->pos();
+        QCOMPARE(form.window.childAt(origin + QPoint(91, 91)), form.lcd);
+        QCOMPARE(form.window.childAt(origin + QPoint(60, 140)), form.lcd);
+        QCOMPARE(form.window.childAt(origin + QPoint(4, 4)), nullptr);
+        QCOMPARE(form.window.childAt(origin + QPoint(178, 178)), nullptr);
+        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+    }
+
+    // The turned display as a screen of ratio above 1 shows it: inside its outline drawn in device pixels the
+    // frame, outside it nothing of the frame, so no logical-pixel steps of the mask show along the slanted edges.
+    // (At ratio 1 the mask itself cuts the frame, which grab() does not show.)
+    void turnedDisplayCutToItsDeviceOutline_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        for (qreal ratio : {1.25, 1.5, 2.0, 3.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    void turnedDisplayCutToItsDeviceOutline()
+    {
+        QFETCH(qreal, ratio);
+        Form form(ratio, QStringLiteral("12:34"), 450);
+        form.lcd->setBackColor(0x0000FF); // red, unlike anything around the control
+        const QImage shown = form.lcd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
+        QCOMPARE(shown.size(), frame.size());
+        const QRegion inside = OutlineRegion(*form.lcd->windowOutline(), ratio);
+        int outside = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (inside.contains(QPoint(x, y))) {
+                    QVERIFY2(shown.pixel(x, y) == frame.pixel(x, y),
+                             qPrintable(QStringLiteral("(%1, %2) is not the frame's").arg(x).arg(y)));
+                } else {
+                    QVERIFY2(shown.pixel(x, y) != frame.pixel(x, y),
+                             qPrintable(QStringLiteral("(%1, %2) shows the frame").arg(x).arg(y)));
+                    ++outside;
+                }
+            }
+        // The four corners of the turned rectangle's box are outside.
+        QVERIFY(outside > shown.width() * shown.height() / 4);
+    }
+
+    // Moving to a screen of another ratio draws the frame again at once; back on the first screen the frame is
+    // the one drawn there before, byte for byte.
+    void followsTheScreen()
+    {
+        Form form(1, QStringLiteral("8.8:8"));
+        const QImage before = form.lcd->frame().CanvasBitmap;
+        QCOMPARE(before.devicePixelRatio(), 1.0);
+        for (qreal ratio : {2.0, 1.25, 3.0}) {
+            const quint64 renders = form.lcd->renderCount();
+            form.moveTo(ratio);
+            QVERIFY(form.lcd->renderCount() > renders);
+            QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+            QCOMPARE(form.lcd->frame().CanvasBitmap, form.expectedFrame(ratio).CanvasBitmap);
+        }
+        form.moveTo(1);
+        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), 1.0);
+        QCOMPARE(form.lcd->frame().CanvasBitmap, before);
+    }
+};
+
+QTEST_MAIN(TestIndicatorHiDpi)
+#include "tst_indicator_hidpi.moc"
