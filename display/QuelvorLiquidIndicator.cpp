@@ -1,8 +1,12 @@
 #include "display/QuelvorLiquidIndicator.h"
 
+#include "display/FrameDrawing.h"
 #include "display/IndicatorAccessible.h"
+#include "display/MaterialShading.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -27,6 +31,8 @@ QImage drawableMaterial(const QImage& material)
 
 TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
     : QWidget(parent)
+    , m_materials(std::make_unique<FrameMaterials>())
+    , m_frame(std::make_unique<Frame>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
@@ -37,6 +43,16 @@ TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
 }
 
 TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
+
+QImage TQuelvorLiquidIndicator::BackMaterial() const
+{
+    return m_materials->back;
+}
+
+QImage TQuelvorLiquidIndicator::ForeMaterial() const
+{
+    return m_materials->fore;
+}
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 {
@@ -65,8 +81,8 @@ void TQuelvorLiquidIndicator::Loaded()
 
 void TQuelvorLiquidIndicator::RenderFrame()
 {
-    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame);
-    PremaskFrame(m_frame);
+    ::RenderFrame(m_state, Moused, size(), *m_materials, palette(), *m_frame);
+    PremaskFrame(*m_frame);
     ++m_renderCount;
 }
 
@@ -78,10 +94,10 @@ void TQuelvorLiquidIndicator::renderAndUpdate()
 
 void TQuelvorLiquidIndicator::PrepareMaterials()
 {
-    BackMaterialCopies copies = ::PrepareMaterials(m_materials.back, m_state.MaterialShadowMode);
-    m_materials.backDark = std::move(copies.D);
-    m_materials.backLight = std::move(copies.L);
-    m_materials.backShadow = std::move(copies.LD);
+    BackMaterialCopies copies = ::PrepareMaterials(m_materials->back, m_state.MaterialShadowMode);
+    m_materials->backDark = std::move(copies.D);
+    m_materials->backLight = std::move(copies.L);
+    m_materials->backShadow = std::move(copies.LD);
 }
 
 void TQuelvorLiquidIndicator::UpdateWindowRegion()
@@ -143,6 +159,11 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
     renderAndUpdate();
 }
 
+void TQuelvorLiquidIndicator::setDesigning(bool designing)
+{
+    m_designing = designing;
+}
+
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -169,6 +190,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         }
         postRefresh();
     }
+    emit OnResize(this);
 }
 
 bool TQuelvorLiquidIndicator::event(QEvent* event)
@@ -196,11 +218,41 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
     emit onMouseExit(this);
 }
 
+void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+    QWidget::mousePressEvent(event);
+}
+
+void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
+{
+    // Qt reports moves without a held button only to a widget that tracks the mouse; tracking costs an event per
+    // move, so it starts with the first listener.
+    if (signal == QMetaMethod::fromSignal(&TQuelvorLiquidIndicator::OnMouseMove))
+        setMouseTracking(true);
+    QWidget::connectNotify(signal);
+}
+
 void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
     // In the transparent modes only the clip region's pixels are drawn, blended from the premasked frame.
     QPainter painter(this);
-    painter.drawImage(0, 0, m_frame.ClipRGN ? m_frame.Premasked : m_frame.CanvasBitmap);
+    painter.drawImage(0, 0, m_frame->ClipRGN ? m_frame->Premasked : m_frame->CanvasBitmap);
 }
 
 void TQuelvorLiquidIndicator::textChanged()
@@ -215,7 +267,7 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
     if (value <= 0 || value == m_state.SignNumber)
         return;
     m_state.SignNumber = value;
-    if (!Imloaded)
+    if (!loadedOrDesigning())
         return;
     UpdateWindowRegion();
     renderAndUpdate();
@@ -225,10 +277,10 @@ void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
     if (value <= 0 || value == m_state.IndicatorWidth)
         return;
-    if (Imloaded && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
+    if (loadedOrDesigning() && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return;
     m_state.IndicatorWidth = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyResizeSteps();
 }
 
@@ -236,10 +288,10 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
     if (value <= 0 || value == m_state.IndicatorHeight)
         return;
-    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
         return;
     m_state.IndicatorHeight = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyResizeSteps();
 }
 
@@ -247,10 +299,10 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
     if (value == m_state.IndicatorAngle)
         return;
-    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
+    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
         return;
     m_state.IndicatorAngle = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyAngleSteps();
 }
 
@@ -365,7 +417,7 @@ void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
 void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 {
     m_state.ColorScheme = value;
-    if (!Imloaded)
+    if (!loadedOrDesigning())
         return;
     const SchemeColors colors = ColorSchemeColors(value);
     m_state.BackColor = colors.BackColor;
@@ -378,14 +430,14 @@ void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 
 void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
 {
-    m_materials.back = drawableMaterial(value);
+    m_materials->back = drawableMaterial(value);
     PrepareMaterials();
     renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
 {
-    m_materials.fore = drawableMaterial(value);
+    m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
 }
 
