@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevolo"));
     QApplication::setOrganizationName(QStringLiteral("Vantreo"));
-    QApplication::setDesktopFileName(QStringLiteral("brevolo"));
+    QApplication::setDesktopFileName(QStringLiteral("example.vantreo.brevolo"));
     QApplication::setWindowIcon(ProgramResources::WindowIcon());
     QApplication::setApplicationDisplayName(QStringLiteral("Brevolo"));
 
