@@ -65,7 +65,7 @@ build_package() {
   (cd "$here/build-package" && cpack -G DEB >/dev/null)
   package=$(ls "$here"/build-package/brevolo_*.deb)
   echo "Built $package"
-  lintian --fail-on error --info --display-info "$package"
+  lintian --fail-on error --display-info "$package"
 }
 
 case "${1:-}" in
