@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QSet>
 #include <QUiLoader>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtTest>
@@ -55,9 +56,12 @@ private slots:
         QVERIFY(QFileInfo::exists(QStringLiteral(SOURCE_ROOT "/") + widget->includeFile()));
         const QImage icon = widget->icon().pixmap(22, 32).toImage();
         QVERIFY(!icon.isNull());
-        // Drawn, not blank: the lit segments differ from the background.
-        QVERIFY(icon.pixelColor(1, 1) != icon.pixelColor(icon.width() / 2, icon.height() / 2) ||
-                icon.pixelColor(icon.width() / 2, 4) != icon.pixelColor(1, 1));
+        // Drawn, not blank: bevel, background, lit and unlit segments.
+        QSet<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY2(colours.size() >= 4, qPrintable(QString::number(colours.size())));
     }
 
     // The entry Designer drops onto a form is a valid form of its own, showing 12:34.
