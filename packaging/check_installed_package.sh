@@ -35,7 +35,11 @@ status=0
   desktop-file-validate /usr/share/applications/example.vantreo.brevolo.desktop
   appstreamcli validate --pedantic --no-net /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml >/dev/null
   [ "$(pkg-config --modversion brevolo-display)" = 2.1.15.35 ] || fail "pkg-config sees $(pkg-config --modversion brevolo-display)"
-  ok "installed desktop entry, AppStream data and pkg-config file are valid"
+  if command -v man >/dev/null; then
+    warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/brevolo.1.gz 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man -l warns: $warnings"
+  fi
+  ok "installed desktop entry, AppStream data, manual page and pkg-config file are valid"
 
   # The installed program, a one-second countdown: its window, then the alert, which opens the sound plugin.
   source "$here/tests/e2e/x_session.sh"
@@ -60,6 +64,11 @@ left=()
 for f in "${shipped[@]}"; do
   [ -e "$f" ] || [ -L "$f" ] && left+=("$f")
 done
+# The folders that belong to the package alone go with it.
+multiarch_lib=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for d in /usr/include/brevolo "$multiarch_lib/brevolo" "$multiarch_lib/cmake/BrevoloDisplay" /usr/share/doc/brevolo; do
+  [ -e "$d" ] && left+=("$d")
+done
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
-ok "purged; none of the package's ${#shipped[@]} files is left"
+ok "purged; none of the package's ${#shipped[@]} files or its own folders is left"
 exit "$status"
