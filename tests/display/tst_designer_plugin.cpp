@@ -34,6 +34,23 @@ void useOnlyOurPlugin(QUiLoader& loader)
     loader.addPluginPath(QFileInfo(pluginFile).absolutePath());
 }
 
+// The committed form that uses the widget with stored properties, built through our plugin; null when the loader
+// does not know the widget or cannot read the form.
+std::unique_ptr<QWidget> loadDesignedForm()
+{
+    QUiLoader loader;
+    useOnlyOurPlugin(loader);
+    if (!loader.availableWidgets().contains(QStringLiteral("TQuelvorLiquidIndicator")))
+        return nullptr;
+    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    if (!form)
+        qWarning("%s", qPrintable(loader.errorString()));
+    return form;
+}
+
 } // namespace
 
 class TestDesignerPlugin : public QObject {
@@ -108,14 +125,8 @@ private slots:
     {
         QFETCH(QByteArray, property);
         QFETCH(QVariant, stored);
-        QUiLoader loader;
-        useOnlyOurPlugin(loader);
-        QVERIFY(loader.availableWidgets().contains(QStringLiteral("TQuelvorLiquidIndicator")));
-        QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> form(loader.load(&file));
-        QVERIFY2(form, qPrintable(loader.errorString()));
-        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock"));
+        const std::unique_ptr<QWidget> form = loadDesignedForm();
+        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
         QCOMPARE(lcd->property(property.constData()), stored);
     }
@@ -124,13 +135,8 @@ private slots:
     // size takes effect when the program calls Loaded.
     void loadedForm_turnsOnLoaded()
     {
-        QUiLoader loader;
-        useOnlyOurPlugin(loader);
-        QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> form(loader.load(&file));
-        QVERIFY(form);
-        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock"));
+        const std::unique_ptr<QWidget> form = loadDesignedForm();
+        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
         QVERIFY(!lcd->isDesigning());
         QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
