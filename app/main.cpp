@@ -2,6 +2,7 @@
 #include "app/F_Brev2.h"
 #include "app/UnitInitialization.h"
 #include "common/ApplicationTitle.h"
+#include "platform/DesktopEntry.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevolo"));
     QApplication::setOrganizationName(QStringLiteral("Vantreo"));
-    QApplication::setDesktopFileName(QStringLiteral("brevolo"));
+    QApplication::setDesktopFileName(QString::fromLatin1(platform::DesktopId));
     QApplication::setWindowIcon(ProgramResources::WindowIcon());
     // The application title is the program's own: Qt's display name stays unset, or Qt would append it to every
     // window title.

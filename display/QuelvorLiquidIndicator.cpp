@@ -1,9 +1,13 @@
 #include "display/QuelvorLiquidIndicator.h"
 
 #include "display/DevicePixels.h"
+#include "display/FrameDrawing.h"
 #include "display/IndicatorAccessible.h"
+#include "display/MaterialShading.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -28,6 +32,8 @@ QImage drawableMaterial(const QImage& material)
 
 TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
     : QWidget(parent)
+    , m_materials(std::make_unique<FrameMaterials>())
+    , m_frame(std::make_unique<Frame>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
@@ -38,6 +44,16 @@ TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
 }
 
 TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
+
+QImage TQuelvorLiquidIndicator::BackMaterial() const
+{
+    return m_materials->back;
+}
+
+QImage TQuelvorLiquidIndicator::ForeMaterial() const
+{
+    return m_materials->fore;
+}
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 {
@@ -67,10 +83,10 @@ void TQuelvorLiquidIndicator::Loaded()
 void TQuelvorLiquidIndicator::RenderFrame()
 {
     // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn.
-    ::RenderFrame(m_state, Moused, size(), m_materials, palette(), m_frame, devicePixelRatio());
-    PremaskFrame(m_frame, deviceOutline());
+    ::RenderFrame(m_state, Moused, size(), *m_materials, palette(), *m_frame, devicePixelRatio());
+    PremaskFrame(*m_frame, deviceOutline());
     // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
-    setOpaque(m_frame.Premasked.isNull());
+    setOpaque(m_frame->Premasked.isNull());
     ++m_renderCount;
 }
 
@@ -82,10 +98,10 @@ void TQuelvorLiquidIndicator::renderAndUpdate()
 
 void TQuelvorLiquidIndicator::PrepareMaterials()
 {
-    BackMaterialCopies copies = ::PrepareMaterials(m_materials.back, m_state.MaterialShadowMode);
-    m_materials.backDark = std::move(copies.D);
-    m_materials.backLight = std::move(copies.L);
-    m_materials.backShadow = std::move(copies.LD);
+    BackMaterialCopies copies = ::PrepareMaterials(m_materials->back, m_state.MaterialShadowMode);
+    m_materials->backDark = std::move(copies.D);
+    m_materials->backLight = std::move(copies.L);
+    m_materials->backShadow = std::move(copies.LD);
 }
 
 void TQuelvorLiquidIndicator::UpdateWindowRegion()
@@ -104,12 +120,12 @@ void TQuelvorLiquidIndicator::UpdateWindowRegion()
 
 std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline() const
 {
-    const qreal ratio = m_frame.CanvasBitmap.devicePixelRatio();
+    const qreal ratio = m_frame->CanvasBitmap.devicePixelRatio();
     if (ratio == 1 || !m_windowOutline)
         return std::nullopt;
     QRegion outline = OutlineRegion(*m_windowOutline, ratio);
     // An upright outline covers the whole frame: nothing to cut.
-    if ((QRegion(m_frame.CanvasBitmap.rect()) - outline).isEmpty())
+    if ((QRegion(m_frame->CanvasBitmap.rect()) - outline).isEmpty())
         return std::nullopt;
     return outline;
 }
@@ -161,6 +177,11 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
     renderAndUpdate();
 }
 
+void TQuelvorLiquidIndicator::setDesigning(bool designing)
+{
+    m_designing = designing;
+}
+
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -187,6 +208,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         }
         postRefresh();
     }
+    emit OnResize(this);
 }
 
 bool TQuelvorLiquidIndicator::event(QEvent* event)
@@ -196,7 +218,7 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         return true;
     }
     // Moved to a screen of another pixel ratio: the outline and the frame are drawn again at the new resolution.
-    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_frame.devicePixelRatio) {
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_frame->devicePixelRatio) {
         UpdateWindowRegion();
         renderAndUpdate();
     }
@@ -219,17 +241,47 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
     emit onMouseExit(this);
 }
 
+void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+    QWidget::mousePressEvent(event);
+}
+
+void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
+{
+    // Qt reports moves without a held button only to a widget that tracks the mouse; tracking costs an event per
+    // move, so it starts with the first listener.
+    if (signal == QMetaMethod::fromSignal(&TQuelvorLiquidIndicator::OnMouseMove))
+        setMouseTracking(true);
+    QWidget::connectNotify(signal);
+}
+
 void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
     // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
     // next paint rather than being drawn scaled.
-    if (devicePixelRatio() != m_frame.devicePixelRatio)
+    if (devicePixelRatio() != m_frame->devicePixelRatio)
         RenderFrame();
     // In the transparent modes, and where the frame is cut to its outline in device pixels, only those pixels are
     // drawn, blended from the premasked frame. A frame drawn at device resolution carries its ratio and covers the
     // control's logical size.
     QPainter painter(this);
-    painter.drawImage(0, 0, m_frame.Premasked.isNull() ? m_frame.CanvasBitmap : m_frame.Premasked);
+    painter.drawImage(0, 0, m_frame->Premasked.isNull() ? m_frame->CanvasBitmap : m_frame->Premasked);
 }
 
 void TQuelvorLiquidIndicator::textChanged()
@@ -244,7 +296,7 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
     if (value <= 0 || value == m_state.SignNumber)
         return;
     m_state.SignNumber = value;
-    if (!Imloaded)
+    if (!loadedOrDesigning())
         return;
     UpdateWindowRegion();
     renderAndUpdate();
@@ -254,10 +306,10 @@ void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
     if (value <= 0 || value == m_state.IndicatorWidth)
         return;
-    if (Imloaded && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
+    if (loadedOrDesigning() && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return;
     m_state.IndicatorWidth = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyResizeSteps();
 }
 
@@ -265,10 +317,10 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
     if (value <= 0 || value == m_state.IndicatorHeight)
         return;
-    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
         return;
     m_state.IndicatorHeight = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyResizeSteps();
 }
 
@@ -276,10 +328,10 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
     if (value == m_state.IndicatorAngle)
         return;
-    if (Imloaded && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
+    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
         return;
     m_state.IndicatorAngle = value;
-    if (Imloaded)
+    if (loadedOrDesigning())
         applyAngleSteps();
 }
 
@@ -394,7 +446,7 @@ void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
 void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 {
     m_state.ColorScheme = value;
-    if (!Imloaded)
+    if (!loadedOrDesigning())
         return;
     const SchemeColors colors = ColorSchemeColors(value);
     m_state.BackColor = colors.BackColor;
@@ -407,14 +459,14 @@ void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 
 void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
 {
-    m_materials.back = drawableMaterial(value);
+    m_materials->back = drawableMaterial(value);
     PrepareMaterials();
     renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
 {
-    m_materials.fore = drawableMaterial(value);
+    m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
 }
 

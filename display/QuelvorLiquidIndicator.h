@@ -7,16 +7,19 @@
 // that frame. Size- and angle-related properties and ColorScheme only store their value until Loaded() has run:
 // a form sets its stored properties first, then calls Loaded().
 
-#include "display/FrameDrawing.h"
 #include "display/IndicatorState.h"
-#include "display/MaterialShading.h"
 
 #include <QEvent>
 #include <QImage>
 #include <QPolygon>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+// The drawing pipeline's results, kept out of the installed headers.
+struct Frame;
+struct FrameMaterials;
 
 class TQuelvorLiquidIndicator : public QWidget
 {
@@ -77,8 +80,8 @@ public:
     TQvIndicatorStyle IndicatorStyle() const { return m_state.IndicatorStyle; }
     TQvMouseAction MouseAction() const { return m_state.MouseAction; }
     TQvTransparentMode TransparentMode() const { return m_state.TransparentMode; }
-    QImage BackMaterial() const { return m_materials.back; }
-    QImage ForeMaterial() const { return m_materials.fore; }
+    QImage BackMaterial() const;
+    QImage ForeMaterial() const;
     TQvMaterialShadowMode MaterialShadowMode() const { return m_state.MaterialShadowMode; }
     TQvMaterialMode MaterialMode() const { return m_state.MaterialMode; }
     TQvMaterialMode ForeMaterialMode() const { return m_state.ForeMaterialMode; }
@@ -113,10 +116,14 @@ public:
 
     // What the last render produced, for tools and tests.
     const IndicatorState& state() const { return m_state; }
-    const Frame& frame() const { return m_frame; }
-    const FrameMaterials& materials() const { return m_materials; }
+    const Frame& frame() const { return *m_frame; }
+    const FrameMaterials& materials() const { return *m_materials; }
     bool isMoused() const { return Moused; }
     bool isLoaded() const { return Imloaded; }
+    // Whether the control sits on a form being edited (Qt Designer): it then behaves as loaded from the start, so
+    // that choosing a colour scheme rewrites the five colours, which the form stores.
+    bool isDesigning() const { return m_designing; }
+    void setDesigning(bool designing);
     // The turned outline last given to the window's mask; none before the control had a parent.
     const std::optional<QPolygon>& windowOutline() const { return m_windowOutline; }
     // How many frames have been rendered since construction.
@@ -131,6 +138,17 @@ public:
 signals:
     void onMouseEnter(TQuelvorLiquidIndicator* sender);
     void onMouseExit(TQuelvorLiquidIndicator* sender);
+    // The inherited events of a control, with the position in the control's pixels. A button event names the
+    // button that changed; a move carries the buttons held. Moves are reported without a held button too once
+    // something is connected to OnMouseMove.
+    void OnMouseDown(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y);
+    void OnMouseMove(TQuelvorLiquidIndicator* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+                     int y);
+    void OnMouseUp(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                   int y);
+    // After the control's size has changed and the indicator has followed it.
+    void OnResize(TQuelvorLiquidIndicator* sender);
 
 protected:
     bool event(QEvent* event) override;
@@ -138,6 +156,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     void RenderFrame();
@@ -156,12 +178,14 @@ private:
     QRegion outlineInParent() const;
     void renderAndUpdate();
     void textChanged();
+    bool loadedOrDesigning() const { return Imloaded || m_designing; }
 
     IndicatorState m_state;
     bool Moused = false;
     bool Imloaded = false;
-    FrameMaterials m_materials;
-    Frame m_frame;
+    bool m_designing = false;
+    std::unique_ptr<FrameMaterials> m_materials;
+    std::unique_ptr<Frame> m_frame;
     std::optional<QPolygon> m_windowOutline;
     quint64 m_renderCount = 0;
 };

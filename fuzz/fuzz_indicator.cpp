@@ -10,6 +10,7 @@
 // another target's tokens, the input only seeds a pseudo-random stream of operation bytes, so that every
 // operation and value is reached.
 
+#include "display/FrameDrawing.h"
 #include "display/IndicatorColors.h"
 #include "display/QuelvorLiquidIndicator.h"
 

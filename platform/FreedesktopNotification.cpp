@@ -1,5 +1,6 @@
 #include "platform/FreedesktopNotification.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/SessionBus.h"
 
 #include <QDBusArgument>
@@ -16,7 +17,7 @@ QList<QVariant> AlertNotifyArguments(const QString& summary, const QString& acti
     const QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
         // Lets the desktop group the notification with the program and show its name and icon.
-        {QStringLiteral("desktop-entry"), QStringLiteral("brevolo")},
+        {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
     };
     const QStringList actions{QString::fromLatin1(N::ActionKey), actionLabel};
     // Expiry in milliseconds; 0 means never.

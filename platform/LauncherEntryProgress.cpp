@@ -1,5 +1,6 @@
 #include "platform/LauncherEntryProgress.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/SessionBus.h"
 
 #include <QDBusMessage>
@@ -7,6 +8,11 @@
 #include <algorithm>
 
 namespace platform {
+
+QString LauncherEntryUri()
+{
+    return QStringLiteral("application://%1.desktop").arg(QLatin1String(DesktopId));
+}
 
 QVariantMap LauncherEntryProperties(std::optional<double> fraction)
 {
@@ -48,7 +54,7 @@ void LauncherEntryProgress::sendUpdate(std::optional<double> fraction)
     QDBusMessage update = QDBusMessage::createSignal(QString::fromLatin1(LauncherEntry::Path),
                                                      QString::fromLatin1(LauncherEntry::Interface),
                                                      QStringLiteral("Update"));
-    update.setArguments({QString::fromLatin1(LauncherEntry::ApplicationUri), LauncherEntryProperties(fraction)});
+    update.setArguments({LauncherEntryUri(), LauncherEntryProperties(fraction)});
     m_bus->send(update);
 }
 

@@ -15,8 +15,10 @@ namespace platform {
 namespace LauncherEntry {
 inline constexpr char Interface[] = "com.canonical.Unity.LauncherEntry";
 inline constexpr char Path[] = "/com/canonical/unity/launcherentry/brevolo";
-inline constexpr char ApplicationUri[] = "application://brevolo.desktop";
 } // namespace LauncherEntry
+
+// The launcher entry the progress is shown on: application://example.vantreo.brevolo.desktop.
+QString LauncherEntryUri();
 
 // The properties of an Update signal: the fraction shown, or none for a cleared progress.
 QVariantMap LauncherEntryProperties(std::optional<double> fraction);

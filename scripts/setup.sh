@@ -2,7 +2,10 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/setup.sh run    install what is missing, build, start Brevolo
 #   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
-#                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test
+#                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, then build the
+#                           Debian package and install, start and purge it
+#   scripts/setup.sh package  install what is missing, build the Debian package (build-package/brevolo_*.deb)
+#                           and check it with lintian
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +15,10 @@ build_packages=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
                 libbenchmark-dev clang locales
                 qt6-wayland)  # the program runs natively on a Wayland session
+# The Designer plugin and its QUiLoader test (the UiTools CMake package also needs the OpenGL ones).
+build_packages+=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
+# Building, linting and validating the Debian package, its desktop data and manual page.
+package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
 # accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston with the recording
 # notification service.
@@ -55,6 +62,17 @@ configure_and_build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
+# A Release build without tests or benchmarks, packed by CPack; lintian fails on errors, and shows every tag.
+build_package() {
+  configure_and_build "$here/build-package" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DBREVOLO_BENCH=OFF -DBREVOLO_TESTS=OFF
+  rm -f "$here"/build-package/brevolo_*.deb
+  (cd "$here/build-package" && cpack -G DEB >/dev/null)
+  package=$(ls "$here"/build-package/brevolo_*.deb)
+  echo "Built $package"
+  lintian --fail-on error --display-info "$package"
+}
+
 case "${1:-}" in
   run)
     install_missing "${build_packages[@]}"
@@ -63,15 +81,22 @@ case "${1:-}" in
     exec "$here/build/app/brevolo" "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     generate_locales
     configure_and_build "$here/build-ci" -DBREVOLO_WERROR=ON
     (cd "$here/build-ci" && ctest --output-on-failure -j "$jobs")
     configure_and_build "$here/build-asan" -DBREVOLO_WERROR=ON -DBREVOLO_SANITIZE=ON -DBREVOLO_BENCH=OFF
     (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+    # The package is built from a Release build of its own; the sanitizer build is never installed.
+    build_package
+    bash "$here/packaging/check_installed_package.sh" "$package"
+    ;;
+  package)
+    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    build_package
     ;;
   *)
-    echo "usage: $0 run [ARGS...] | test" >&2
+    echo "usage: $0 run [ARGS...] | test | package" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 // screen draws the frame anew.
 
 #include "display/DevicePixels.h"
+#include "display/FrameDrawing.h"
 #include "display/QuelvorLiquidIndicator.h"
 #include "FixedPalette.h"
 

@@ -1,5 +1,7 @@
 #include "display/QuelvorLiquidIndicator.h"
 
+#include "display/FrameDrawing.h"
+
 #include <QAccessible>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -171,6 +173,32 @@ private slots:
         QCOMPARE(form.lcd->BackColor(), 0x000000u);
     }
 
+    // A control on a form being edited takes size, angle and scheme writes at once, without Loaded.
+    void designing_actsAsLoaded_data()
+    {
+        QTest::addColumn<bool>("designing");
+        QTest::addColumn<uint>("backColor");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("run time, not loaded") << false << 0xDDDDDDu << QSize(172, 36);
+        QTest::newRow("designing") << true << 0x000000u << QSize(36, 172);
+    }
+
+    void designing_actsAsLoaded()
+    {
+        QFETCH(bool, designing);
+        QFETCH(uint, backColor);
+        QFETCH(QSize, size);
+        QWidget window;
+        auto* lcd = new TQuelvorLiquidIndicator(&window);
+        lcd->setDesigning(designing);
+        QCOMPARE(lcd->isDesigning(), designing);
+        lcd->setColorScheme(csBlack);
+        lcd->setIndicatorAngle(900);
+        QCOMPARE(lcd->BackColor(), backColor);
+        QCOMPARE(lcd->size(), size);
+        QVERIFY(!lcd->isLoaded());
+    }
+
     void turnedSizeAndOutline_data()
     {
         QTest::addColumn<int>("angle");
@@ -250,6 +278,70 @@ private slots:
         // Each post renders once, none merged.
         flushPostedRefreshes();
         QCOMPARE(form.lcd->renderCount(), renders + 2);
+    }
+
+    void mouseButtons_areSignals_data()
+    {
+        QTest::addColumn<bool>("press");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("shift");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("left down") << true << Qt::LeftButton << Qt::KeyboardModifiers() << QPoint(10, 20);
+        QTest::newRow("right down with shift")
+            << true << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(150, 3);
+        QTest::newRow("left up with control")
+            << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 64);
+        QTest::newRow("middle up") << false << Qt::MiddleButton << Qt::KeyboardModifiers() << QPoint(192, 0);
+    }
+
+    void mouseButtons_areSignals()
+    {
+        QFETCH(bool, press);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, shift);
+        QFETCH(QPoint, at);
+        Form form;
+        QSignalSpy down(form.lcd, &TQuelvorLiquidIndicator::OnMouseDown);
+        QSignalSpy up(form.lcd, &TQuelvorLiquidIndicator::OnMouseUp);
+        QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, form.lcd->mapToGlobal(at),
+                          button, press ? button : Qt::NoButton, shift);
+        QCoreApplication::sendEvent(form.lcd, &event);
+        QSignalSpy& fired = press ? down : up;
+        QCOMPARE(down.count() + up.count(), 1);
+        QCOMPARE(fired.count(), 1);
+        const QList<QVariant> args = fired.first();
+        QCOMPARE(args.at(0).value<TQuelvorLiquidIndicator*>(), form.lcd);
+        QCOMPARE(args.at(1).value<Qt::MouseButton>(), button);
+        QCOMPARE(args.at(2).value<Qt::KeyboardModifiers>(), shift);
+        QCOMPARE(QPoint(args.at(3).toInt(), args.at(4).toInt()), at);
+    }
+
+    // Moves without a held button reach the control only once something listens to them.
+    void mouseMove_tracksOnceConnected()
+    {
+        Form form;
+        QVERIFY(!form.lcd->hasMouseTracking());
+        QSignalSpy moved(form.lcd, &TQuelvorLiquidIndicator::OnMouseMove);
+        QVERIFY(form.lcd->hasMouseTracking());
+        QMouseEvent event(QEvent::MouseMove, QPointF(30, 40), form.lcd->mapToGlobal(QPointF(30, 40)), Qt::NoButton,
+                          Qt::LeftButton, Qt::AltModifier);
+        QCoreApplication::sendEvent(form.lcd, &event);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(1).value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::LeftButton));
+        QCOMPARE(moved.first().at(2).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::AltModifier));
+        QCOMPARE(QPoint(moved.first().at(3).toInt(), moved.first().at(4).toInt()), QPoint(30, 40));
+    }
+
+    // OnResize comes after the indicator has followed the new size.
+    void resize_signalsAfterFollowing()
+    {
+        Form form;
+        QSize seen;
+        connect(form.lcd, &TQuelvorLiquidIndicator::OnResize, form.lcd, [&](TQuelvorLiquidIndicator* sender) {
+            seen = QSize(sender->IndicatorWidth(), sender->IndicatorHeight());
+        });
+        form.lcd->resize(250, 80);
+        QCOMPARE(seen, QSize(250, 80));
     }
 
     void transparentMode_switchesOpaquePainting()

@@ -100,7 +100,7 @@ withdrawn() {
 }
 
 # Checks the record FILE of one countdown to the alert, printing ok/FAIL lines marked LABEL: one notification with
-# the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for brevolo.desktop
+# the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for example.vantreo.brevolo.desktop
 # rising from 0 below 1 while counting, at most once a second, and cleared last.
 record_check() {
   "$e2e_python" - "$1" "$2" <<'PY'
@@ -126,7 +126,7 @@ gaps = [b["t"] - a["t"] for a, b in zip(visible, visible[1:])]
 # Once a second of the countdown; the ticks come every 200 ms, so a gap may be that much short of a second.
 if any(g < 0.75 for g in gaps):
     problems.append(f"progress sent more often than once a second: gaps {gaps}")
-if any(u["app_uri"] != "application://brevolo.desktop" for u in updates):
+if any(u["app_uri"] != "application://example.vantreo.brevolo.desktop" for u in updates):
     problems.append("an Update for another desktop entry")
 if not updates or updates[-1]["properties"].get("progress-visible") is not False:
     problems.append("the progress was not cleared at the end")

@@ -323,7 +323,7 @@ private slots:
         for (qsizetype i = 0; i < m_updates.size(); ++i) {
             const QDBusMessage& update = m_updates[i];
             QCOMPARE(update.path(), QString::fromLatin1(platform::LauncherEntry::Path));
-            QCOMPARE(update.arguments().value(0).toString(), QStringLiteral("application://brevolo.desktop"));
+            QCOMPARE(update.arguments().value(0).toString(), QStringLiteral("application://example.vantreo.brevolo.desktop"));
             const QVariantMap properties = qdbus_cast<QVariantMap>(update.arguments().value(1));
             QCOMPARE(properties.value(QStringLiteral("progress")).toDouble(), expected[i].first);
             QCOMPARE(properties.value(QStringLiteral("progress-visible")).toBool(), expected[i].second);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# build_against_installed.sh BUILD_DIR EXAMPLE_DIR [SNAPSHOT.png]: installs BUILD_DIR into a scratch prefix, checks
+# what the headers and the pkg-config file offer, builds the example against that prefix alone and draws its window
+# offscreen (into SNAPSHOT.png when given).
+set -euo pipefail
+build=$1 example=$2 snapshot=${3:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-example.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+headers=$prefix/include/brevolo/display
+[ -f "$headers/QuelvorLiquidIndicator.h" ] || fail "the widget's header is not installed"
+for internal in FrameDrawing.h MaterialShading.h CellGeometry.h FrameLayout.h PointList.h CharacterPatterns.h; do
+  [ ! -e "$headers/$internal" ] || fail "internal header $internal is installed"
+done
+# Every installed header includes only installed headers or Qt's.
+for h in "$headers"/*.h; do
+  { grep -o '#include "[^"]*"' "$h" || true; } | sed 's/#include "\(.*\)"/\1/' | while read -r inc; do
+    [ -f "$prefix/include/brevolo/$inc" ] || fail "$(basename "$h") includes $inc, which is not installed"
+  done
+done
+
+pc_dir=$(dirname "$(find "$prefix" -name brevolo-display.pc)")
+cflags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags brevolo-display)
+libs=$(PKG_CONFIG_PATH=$pc_dir pkg-config --libs brevolo-display)
+include_dir=$(tr ' ' '\n' <<<"$cflags" | sed -n 's/^-I//p' | head -n1)
+lib_dir=$(tr ' ' '\n' <<<"$libs" | sed -n 's/^-L//p' | head -n1)
+[ "$(realpath -m "$include_dir")" = "$prefix/include/brevolo" ] || fail "pkg-config cflags: $cflags"
+[ -e "$lib_dir/libbrevolodisplay.so" ] && [[ " $libs " == *" -lbrevolodisplay "* ]] || fail "pkg-config libs: $libs"
+echo "ok pkg-config: $cflags $libs"
+
+cmake -S "$example" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
+found=$(sed -n 's/^BrevoloDisplay_DIR:PATH=//p' "$work/build/CMakeCache.txt")
+[[ $found == "$prefix"/* ]] || fail "found BrevoloDisplay at $found, not in the scratch prefix"
+cmake --build "$work/build" >"$work/build.log" || { cat "$work/build.log"; fail "build"; }
+echo "ok built against $found"
+
+shot=${snapshot:-$work/stopwatch.png}
+QT_QPA_PLATFORM=offscreen timeout 30 "$work/build/brevolo-stopwatch" --snapshot "$shot" || fail "the example did not run"
+# Two displays in two colour schemes, lit and unlit elements, bevels: many colours, not a blank window.
+colours=$(convert "$shot" -format %k info:)
+[ "$colours" -ge 8 ] || fail "the snapshot has only $colours colours"
+echo "ok the example drew its window ($colours colours)"

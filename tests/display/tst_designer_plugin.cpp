@@ -1,0 +1,183 @@
+// The Qt Designer plugin as Designer and QUiLoader use it: loaded from its file, offering the widget, building
+// forms that use it with their stored properties applied.
+
+#include "display/QuelvorLiquidIndicator.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QSet>
+#include <QUiLoader>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtTest>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <memory>
+
+namespace {
+
+const QString pluginFile = QStringLiteral(DESIGNER_PLUGIN_PATH);
+
+QDesignerCustomWidgetInterface* indicatorInterface(QPluginLoader& loader)
+{
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    if (!collection || collection->customWidgets().size() != 1)
+        return nullptr;
+    return collection->customWidgets().first();
+}
+
+// A loader that sees our plugin only, not whatever Qt's own designer folder holds.
+void useOnlyOurPlugin(QUiLoader& loader)
+{
+    loader.clearPluginPaths();
+    loader.addPluginPath(QFileInfo(pluginFile).absolutePath());
+}
+
+// The committed form that uses the widget with stored properties, built through our plugin; null when the loader
+// does not know the widget or cannot read the form.
+std::unique_ptr<QWidget> loadDesignedForm()
+{
+    QUiLoader loader;
+    useOnlyOurPlugin(loader);
+    if (!loader.availableWidgets().contains(QStringLiteral("TQuelvorLiquidIndicator")))
+        return nullptr;
+    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    if (!form)
+        qWarning("%s", qPrintable(loader.errorString()));
+    return form;
+}
+
+} // namespace
+
+class TestDesignerPlugin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plugin_offersTheWidget()
+    {
+        QPluginLoader loader(pluginFile);
+        QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+        QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
+                 QStringLiteral(QDesignerCustomWidgetCollectionInterface_iid));
+        QDesignerCustomWidgetInterface* widget = indicatorInterface(loader);
+        QVERIFY(widget);
+        QCOMPARE(widget->name(), QStringLiteral("TQuelvorLiquidIndicator"));
+        QCOMPARE(widget->group(), QStringLiteral("Display Widgets"));
+        QVERIFY(!widget->toolTip().isEmpty());
+        QVERIFY(!widget->whatsThis().isEmpty());
+        QVERIFY(!widget->isContainer());
+        QVERIFY(QFileInfo::exists(QStringLiteral(SOURCE_ROOT "/") + widget->includeFile()));
+        const QImage icon = widget->icon().pixmap(22, 32).toImage();
+        QVERIFY(!icon.isNull());
+        // Drawn, not blank: bevel, background, lit and unlit segments.
+        QSet<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY2(colours.size() >= 4, qPrintable(QString::number(colours.size())));
+    }
+
+    // The entry Designer drops onto a form is a valid form of its own, showing 12:34.
+    void defaultEntry_buildsThroughTheLoader()
+    {
+        QPluginLoader plugin(pluginFile);
+        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        QVERIFY(widget);
+        QString dom = widget->domXml();
+        dom.replace(QStringLiteral("<ui language=\"c++\">"),
+                    QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"form\">"));
+        dom.replace(QStringLiteral("</ui>"), QStringLiteral("</widget></ui>"));
+        QByteArray bytes = dom.toUtf8();
+        QBuffer buffer(&bytes);
+        QUiLoader loader;
+        useOnlyOurPlugin(loader);
+        std::unique_ptr<QWidget> form(loader.load(&buffer));
+        QVERIFY2(form, qPrintable(loader.errorString()));
+        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("indicator"));
+        QVERIFY(lcd);
+        QCOMPARE(lcd->Indicatorstring(), QStringLiteral("12:34"));
+        QCOMPARE(lcd->IndicatorKind(), ik9segment);
+        QCOMPARE(lcd->SignNumber(), 5);
+        QCOMPARE(lcd->size(), QSize(193, 65));
+    }
+
+    void storedProperties_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("scheme by qualified name") << QByteArray("ColorScheme") << QVariant::fromValue(csPlasma);
+        QTest::newRow("count") << QByteArray("SignNumber") << QVariant(5);
+        QTest::newRow("angle") << QByteArray("IndicatorAngle") << QVariant(900);
+        QTest::newRow("string") << QByteArray("Indicatorstring") << QVariant(QStringLiteral("07:45"));
+        QTest::newRow("kind by qualified name") << QByteArray("IndicatorKind") << QVariant::fromValue(ik9segment);
+        QTest::newRow("bevel by plain name") << QByteArray("OuterBevel") << QVariant::fromValue(bkNone);
+        QTest::newRow("colour") << QByteArray("BackColor") << QVariant(128u);
+        QTest::newRow("another colour") << QByteArray("NumberForeColor") << QVariant(0x48BFFFu);
+        QTest::newRow("hover") << QByteArray("MouseAction") << QVariant::fromValue(maBoth);
+        QTest::newRow("default kept") << QByteArray("InnerBevel") << QVariant::fromValue(bkDown);
+    }
+
+    void storedProperties()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, stored);
+        const std::unique_ptr<QWidget> form = loadDesignedForm();
+        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
+        QVERIFY(lcd);
+        QCOMPARE(lcd->property(property.constData()), stored);
+    }
+
+    // A form loaded at run time behaves like a compiled one: the scheme's colours are not applied, and the turned
+    // size takes effect when the program calls Loaded.
+    void loadedForm_turnsOnLoaded()
+    {
+        const std::unique_ptr<QWidget> form = loadDesignedForm();
+        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
+        QVERIFY(lcd);
+        QVERIFY(!lcd->isDesigning());
+        QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
+        QCOMPARE(lcd->size(), QSize(193, 65));
+        lcd->Loaded();
+        lcd->setIndicatorAngle(0);
+        lcd->setIndicatorAngle(900);
+        QCOMPARE(lcd->size(), QSize(65, 193));
+    }
+
+    // Inside Designer (a form editor initialised the plugin) choosing a scheme rewrites the colours at once.
+    void designerWidgets_areDesigning_data()
+    {
+        QTest::addColumn<bool>("inDesigner");
+        QTest::addColumn<uint>("backColor");
+        QTest::newRow("created by Designer") << true << 0x000000u;
+        QTest::newRow("created at run time") << false << 0xDDDDDDu;
+    }
+
+    void designerWidgets_areDesigning()
+    {
+        QFETCH(bool, inDesigner);
+        QFETCH(uint, backColor);
+        QPluginLoader plugin(pluginFile);
+        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        QVERIFY(widget);
+        QDesignerFormEditorInterface core;
+        if (inDesigner && !widget->isInitialized())
+            widget->initialize(&core);
+        QCOMPARE(widget->isInitialized(), inDesigner);
+        QWidget parent;
+        auto* lcd = qobject_cast<TQuelvorLiquidIndicator*>(widget->createWidget(&parent));
+        QVERIFY(lcd);
+        QCOMPARE(QString::fromLatin1(lcd->metaObject()->className()), widget->name());
+        QCOMPARE(lcd->isDesigning(), inDesigner);
+        lcd->setColorScheme(csBlack);
+        QCOMPARE(lcd->BackColor(), backColor);
+        if (inDesigner)
+            widget->initialize(nullptr);
+    }
+};
+
+QTEST_MAIN(TestDesignerPlugin)
+#include "tst_designer_plugin.moc"
