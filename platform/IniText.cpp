@@ -1,18 +1,30 @@
 #include "platform/IniText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+const QString scratchPrefix = QStringLiteral("brevolo-settings-");
+
 // A file holding the text, in a folder of its own that goes away with this object. The folder's name is new
 // each time, so QSettings' cache, which knows files by their path, never answers from an earlier text.
+// The folder is named after the process, so that one a killed process left can be told from one in use.
 class ScratchIniFile {
 public:
     explicit ScratchIniFile(const QByteArray& text)
+        : m_folder(QDir::temp().filePath(scratchPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX")))
     {
         if (!m_folder.isValid())
             return;
@@ -28,7 +40,40 @@ private:
     bool m_ready = false;
 };
 
+bool processIsGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
+
+void RemoveDeadScratchFolders()
+{
+    const QRegularExpression shape(QStringLiteral("^%1([0-9]+)-[A-Za-z0-9]{6}$").arg(scratchPrefix));
+    const QRegularExpression scratchFile(QStringLiteral("^settings\\.ini(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    QDir temp = QDir::temp();
+    for (const QString& entry : temp.entryList({scratchPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = shape.match(entry);
+        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()))
+            continue;
+        const QString path = temp.filePath(entry);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != ::getuid())
+            continue;
+        // Only what a scratch folder holds is removed: the text, QSettings' lock and its temporary file.
+        QDir folder(path);
+        const QStringList inside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        bool onlyScratch = true;
+        for (const QString& name : inside)
+            onlyScratch = onlyScratch && scratchFile.match(name).hasMatch() && QFileInfo(folder.filePath(name)).isFile();
+        if (!onlyScratch)
+            continue;
+        for (const QString& name : inside)
+            folder.remove(name);
+        temp.rmdir(entry);
+    }
+}
 
 std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
 {

@@ -135,6 +135,7 @@ bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
     if (!lock.isLocked())
         return false;
     RemoveSaveLeftovers(m_filePath);
+    RemoveDeadScratchFolders();
 
     const SettingsFileText file = readSettingsFile(m_filePath);
     if (file.kind == SettingsFileText::NotAFile || file.kind == SettingsFileText::Unreadable)
