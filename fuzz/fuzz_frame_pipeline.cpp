@@ -4,8 +4,9 @@
 // per second than the widget target, which keeps what only the widget does (Loaded, events, resizes).
 //
 // Input layout: the first byte may unlock one very large cell count (kManyCellsKey); then one byte picks each
-// operation and the bytes after it give its value, for at most kMaxOperations operations; the frame is rendered
-// after each one and must be consistent, or the run is reported and aborts. Values are what the control's write
+// operation and the bytes after it give its value, for at most kMaxOperations operations. The frame is rendered
+// where the input asks for it (a render reuses the previous frame's bitmap and lists) and once at the end, and
+// must be consistent each time, or the run is reported and aborts. Values are what the control's write
 // methods accept (counts, sizes and bevel widths above 0), within the bounds of FuzzValues.h.
 
 #include "display/FrameDrawing.h"
@@ -14,6 +15,7 @@
 
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,14 +26,24 @@ namespace {
 
 constexpr int kMaxOperations = 24;
 
+// Smaller frames than the widget target's: an input renders after every operation, and most of a render's time
+// goes into filling the bitmap, so that the frame size rather than the state would set the pace. Frames up to
+// the widget target's bounds are its part.
+constexpr std::int64_t kMaxFramePixels = std::int64_t{1} << 18;
+constexpr int kMaxFrameSide = 1024;
+
+bool affordableFrame(std::int64_t width, std::int64_t height)
+{
+    return width <= kMaxFrameSide && height <= kMaxFrameSide && width * height <= kMaxFramePixels;
+}
+
 // Whether the indicator, turned by the angle, fits the bounds. Upright and quarter turns give its own box, any
 // other angle at most a square of its width plus height.
 bool affordableIndicator(std::int64_t width, std::int64_t height, std::int32_t angle)
 {
     if (angle % 900 == 0)
-        return affordable(angle % 1800 == 0 ? QSize(int(width), int(height)) : QSize(int(height), int(width)));
-    const std::int64_t side = width + height;
-    return side <= kMaxRows && side * side <= kMaxControlPixels;
+        return affordableFrame(width, height) && affordableFrame(height, width);
+    return affordableFrame(width + height, width + height);
 }
 
 QSize controlSizeValue(Input& in)
@@ -42,7 +54,8 @@ QSize controlSizeValue(Input& in)
     case 1:
         return QSize(1 + in.byte() % 4, 1 + in.byte() % 4);
     default:
-        return QSize(1 + static_cast<int>(in.below(4096)), 1 + static_cast<int>(in.below(kMaxRows)));
+        const int width = 1 + static_cast<int>(in.below(kMaxFrameSide));
+        return QSize(width, 1 + static_cast<int>(in.below(std::min<std::uint32_t>(kMaxFrameSide, kMaxFramePixels / width))));
     }
 }
 
@@ -126,6 +139,7 @@ enum Operation {
     opMoused,
     opControlSize,
     opPaletteColour,
+    opRender,
     operationCount
 };
 
@@ -238,11 +252,14 @@ void run(Input& in)
         case opPaletteColour:
             pipeline.palette.setColor(kPaletteRoles[in.byte() % kPaletteRoles.size()], QColor::fromRgb(in.word()));
             break;
+        case opRender:
+            pipeline.renderAndCheck();
+            break;
         case operationCount:
             break;
         }
-        pipeline.renderAndCheck();
     }
+    pipeline.renderAndCheck();
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // to 100000, gaps of ±100000, angles anywhere in the 32-bit range, texts with unpaired surrogates, small
 // materials in every kind of pixel format, enumeration values outside their type), Loaded at some point, the
 // pointer entering and leaving, resizes, and the posted events being handled. After every operation the frame
-// must be consistent; anything else is reported and aborts.
+// must be consistent; anything else is reported and aborts. The drawing itself, state to frame, is searched far
+// faster by fuzz_frame_pipeline; this target is for what the widget adds (Loaded, events, resizes, its window).
 //
 // Input layout: the first byte may unlock one very large cell count (kManyCellsKey); then one byte picks each
 // operation and the bytes after it give its value, for at most kMaxOperations operations. Built with the deterministic driver (no libFuzzer), whose inputs are assembled from
