@@ -165,7 +165,7 @@ private slots:
         QTest::addColumn<QByteArray>("lockContent");
         QTest::newRow("empty, killed before writing it") << QByteArray();
         QTest::newRow("process gone") << QByteArray("%1\nbrevolo\n%2\n");
-        QTest::newRow("garbage") << QByteArray("\xff\x00 not a lock\n", 17);
+        QTest::newRow("garbage") << QByteArray("\xff\x00 not a lock\n", 14);
     }
 
     void staleLock_isTakenOverAtOnce()
