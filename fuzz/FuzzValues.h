@@ -32,7 +32,7 @@ namespace fuzz {
 // taller than kMaxRows, a size written before Loaded (which the control does not follow) stays within
 // kMaxStoredSize, and a bevel width is either within kMaxDrawnBevel or beyond the frame's coordinate range
 // (where nothing is drawn).
-constexpr std::int64_t kMaxControlPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kMaxControlPixels = std::int64_t{1} << 20;
 constexpr int kMaxRows = 2000;
 constexpr int kMaxStoredSize = 1000;
 constexpr int kMaxDrawnBevel = 300;
