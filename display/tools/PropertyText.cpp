@@ -2,6 +2,7 @@
 
 #include "display/IndicatorColors.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMetaEnum>
@@ -76,6 +77,12 @@ std::optional<QVariant> colorValue(const QMetaProperty& property, const QString&
 
 std::optional<QVariant> materialValue(const QMetaProperty& property, const QString& text, QString& error)
 {
+    // Only a regular file is opened: reading a FIFO waits for a writer that may never come, a device may never end.
+    const QFileInfo file(text);
+    if (file.exists() && !file.isFile()) {
+        error = QStringLiteral("%1: \"%2\" is not a regular file").arg(QString::fromLatin1(property.name()), text);
+        return std::nullopt;
+    }
     QImageReader reader(text);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -1,12 +1,16 @@
 // indicator-render: builds the segment display from the command line, as a form would, and writes what it shows
 // (PNG) and what it drew (JSON). Runs on the offscreen platform unless another one is asked for.
 
+#include "display/FrameDrawing.h"
 #include "display/tools/FrameDump.h"
 #include "display/tools/IndicatorForm.h"
 #include "display/tools/PaintedFrame.h"
 #include "display/tools/RenderOptions.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -20,6 +24,34 @@ int fail(const QString& message, int status)
 {
     std::fprintf(stderr, "indicator-render: %s\n", qUtf8Printable(QString(message).replace(u'\n', u' ')));
     return status;
+}
+
+// The whole picture reaches the file, or the call fails and leaves no part of it. QImage::save cannot be trusted
+// with that: the last buffer is written when the file is closed, and a failure there (a full disk) goes unseen.
+bool writeWholeFile(const QString& path, const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool written = file.write(png) == png.size() && file.flush();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written && QFileInfo(path).isFile())
+        file.remove();
+    return written;
+}
+
+// Standard output is closed here, so that a failure to write its last buffer is seen and reported.
+int closeStandardOutput()
+{
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (std::fclose(stdout) != 0 || !flushed)
+        return fail(QStringLiteral("cannot write standard output"), exitFailed);
+    return 0;
 }
 
 } // namespace
@@ -38,7 +70,7 @@ int main(int argc, char** argv)
     const RenderOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(qUtf8Printable(RenderUsage()), stdout);
-        return 0;
+        return closeStandardOutput();
     }
 
     // Every value is checked before the application starts, so that a bad one gives its one line of error and
@@ -58,8 +90,13 @@ int main(int argc, char** argv)
     const TQuelvorLiquidIndicator& lcd = form.indicator();
 
     if (!options.out.isEmpty()) {
+        if (qint64(lcd.width()) * lcd.height() > MaximumFramePixels)
+            return fail(QStringLiteral("the frame of %1 x %2 pixels is larger than the 2^26 pixels the control draws")
+                            .arg(lcd.width())
+                            .arg(lcd.height()),
+                        exitFailed);
         const QImage shown = PaintedFrame(FrameAtRatio(lcd, options.scale), lcd.windowOutline());
-        if (!shown.save(options.out, "PNG"))
+        if (!writeWholeFile(options.out, shown))
             return fail(QStringLiteral("cannot write \"%1\"").arg(options.out), exitFailed);
     }
     if (options.dump) {
@@ -68,5 +105,5 @@ int main(int argc, char** argv)
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         std::fputc('\n', stdout);
     }
-    return 0;
+    return closeStandardOutput();
 }

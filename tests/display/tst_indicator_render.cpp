@@ -25,6 +25,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(RenderOptions)
 
 namespace {
@@ -95,9 +97,12 @@ struct ToolRun
     QByteArray err;
 };
 
-ToolRun runTool(const QStringList& arguments)
+// Standard output goes to `standardOutputFile` when one is given.
+ToolRun runTool(const QStringList& arguments, const QString& standardOutputFile = {})
 {
     QProcess process;
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
     process.start(QStringLiteral(INDICATOR_RENDER_PATH), arguments);
     if (!process.waitForFinished(120'000))
         return {};
@@ -308,7 +313,11 @@ private slots:
         QCOMPARE(writes->at(0).value.value<QImage>().size(), QSize(6, 4));
         QCOMPARE(writes->at(1).value.value<QImage>().pixel(5, 3), qRgb(10, 20, 30));
 
-        for (const QString& bad : {notAPicture.fileName(), dir.filePath(QStringLiteral("missing.png")), dir.path()}) {
+        // A FIFO is refused without being opened: reading it would wait for a writer forever.
+        const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& bad :
+             {notAPicture.fileName(), dir.filePath(QStringLiteral("missing.png")), dir.path(), fifo}) {
             error.clear();
             QVERIFY(!ResolveAssignments(TQuelvorLiquidIndicator::staticMetaObject, {{"BackMaterial", bad}}, error));
             QVERIFY2(error.contains(bad), qPrintable(error));
@@ -429,6 +438,7 @@ private slots:
         QTest::newRow("bad integer") << QStringList{"--after", "IndicatorGap=four"};
         QTest::newRow("bad colour") << QStringList{"--set", "BackColor=clNoSuch"};
         QTest::newRow("unreadable material") << QStringList{"--set", "BackMaterial=/nonexistent/material.png"};
+        QTest::newRow("FIFO material") << QStringList{"--set", "ForeMaterial=@fifo"};
         QTest::newRow("unknown option") << QStringList{"--frobnicate"};
         QTest::newRow("malformed size") << QStringList{"--size", "193by65"};
         QTest::newRow("missing value") << QStringList{"--set"};
@@ -439,6 +449,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        arguments.replaceInStrings(QStringLiteral("@fifo"), fifo);
         const QString out = dir.filePath(QStringLiteral("frame.png"));
         const ToolRun run = runTool(QStringList{"--out", out, "--dump"} + arguments);
         QCOMPARE(run.exitCode, 2);
@@ -446,6 +459,43 @@ private slots:
         QVERIFY2(run.err.startsWith("indicator-render: ") && run.err.endsWith('\n') && run.err.count('\n') == 1,
                  run.err.constData());
         QVERIFY(!QFile::exists(out));
+    }
+
+    // Output that does not reach its file is a failure with one line saying why, never a success: the picture on
+    // a full device, the dump or the usage on a full standard output, a frame too large to be drawn at all.
+    void tool_failedWrites_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("standardOutput");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("picture to a full device") << QStringList{"--out", "/dev/full"} << QString()
+                                                  << "cannot write \"/dev/full\"";
+        QTest::newRow("dump to a full standard output") << QStringList{"--dump"} << "/dev/full"
+                                                        << "cannot write standard output";
+        QTest::newRow("usage to a full standard output") << QStringList{"--help"} << "/dev/full"
+                                                         << "cannot write standard output";
+        QTest::newRow("frame over 2^26 pixels") << QStringList{"--size", "8192x8193", "--out", "@dir/frame.png"}
+                                                << QString() << "larger than the 2^26 pixels";
+    }
+
+    void tool_failedWrites()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, standardOutput);
+        QFETCH(QString, message);
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("no /dev/full");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        arguments.replaceInStrings(QStringLiteral("@dir"), dir.path());
+        const ToolRun run = runTool(arguments, standardOutput);
+        QCOMPARE(run.exitCode, 1);
+        // One line of ours, last, after whatever the platform said while starting.
+        const QByteArray lastLine = run.err.trimmed().split('\n').last();
+        QVERIFY2(lastLine.startsWith("indicator-render: ") && lastLine.contains(message.toUtf8()) &&
+                     run.err.count("indicator-render: ") == 1,
+                 run.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("frame.png"))));
     }
 
     // The tool writes what the same steps give in process: the picture and the dump.

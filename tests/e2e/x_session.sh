@@ -43,7 +43,8 @@ x_session_stop() {
 # wait_until SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds; fails after SECONDS.
 wait_until() {
   local limit_ns start_ns
-  limit_ns=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000000 }'); shift
+  # %d would stop at 2^31 − 1 in mawk, cutting every limit to 2.1 seconds.
+  limit_ns=$(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000000000 }'); shift
   start_ns=$(date +%s%N)
   until "$@"; do
     [ $(($(date +%s%N) - start_ns)) -ge "$limit_ns" ] && return 1

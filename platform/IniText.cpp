@@ -1,0 +1,108 @@
+#include "platform/IniText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QString scratchPrefix = QStringLiteral("brevolo-settings-");
+
+// A file holding the text, in a folder of its own that goes away with this object. The folder's name is new
+// each time, so QSettings' cache, which knows files by their path, never answers from an earlier text.
+// The folder is named after the process, so that one a killed process left can be told from one in use.
+class ScratchIniFile {
+public:
+    explicit ScratchIniFile(const QByteArray& text)
+        : m_folder(QDir::temp().filePath(scratchPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX")))
+    {
+        if (!m_folder.isValid())
+            return;
+        QFile file(path());
+        m_ready = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+    }
+
+    bool isReady() const { return m_ready; }
+    QString path() const { return m_folder.filePath(QStringLiteral("settings.ini")); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_ready = false;
+};
+
+bool processIsGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+void RemoveDeadScratchFolders()
+{
+    const QRegularExpression shape(QStringLiteral("^%1([0-9]+)-[A-Za-z0-9]{6}$").arg(scratchPrefix));
+    const QRegularExpression scratchFile(QStringLiteral("^settings\\.ini(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    QDir temp = QDir::temp();
+    for (const QString& entry : temp.entryList({scratchPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = shape.match(entry);
+        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()))
+            continue;
+        const QString path = temp.filePath(entry);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != ::getuid())
+            continue;
+        // Only what a scratch folder holds is removed: the text, QSettings' lock and its temporary file.
+        QDir folder(path);
+        const QStringList inside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        bool onlyScratch = true;
+        for (const QString& name : inside)
+            onlyScratch = onlyScratch && scratchFile.match(name).hasMatch() && QFileInfo(folder.filePath(name)).isFile();
+        if (!onlyScratch)
+            continue;
+        for (const QString& name : inside)
+            folder.remove(name);
+        temp.rmdir(entry);
+    }
+}
+
+std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
+{
+    const ScratchIniFile scratch(text);
+    if (!scratch.isReady())
+        return std::nullopt;
+    const QSettings settings(scratch.path(), QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return std::nullopt;
+    return settings.value(key);
+}
+
+std::optional<QByteArray> IniWithValue(const QByteArray& text, const QString& key, const QVariant& value)
+{
+    const ScratchIniFile scratch(text);
+    if (!scratch.isReady())
+        return std::nullopt;
+    {
+        QSettings settings(scratch.path(), QSettings::IniFormat);
+        settings.setValue(key, value);
+        settings.sync();
+        // A format error only means that parts of the text were dropped; the new text is still complete.
+        if (settings.status() == QSettings::AccessError)
+            return std::nullopt;
+    }
+    QFile written(scratch.path());
+    if (!written.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return written.readAll();
+}
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real program against what crashes and mistakes leave at the settings path, on a private X server:
+#   D  an empty lock file beside the settings file, as a save killed before it wrote its lock leaves it, and the
+#      other left-overs of interrupted saves: the program ends soon after its window closes (not after the lock
+#      has grown old), saves the new preset and leaves the settings file alone in its folder;
+#   E  a FIFO in place of the settings file: the window shows with the built-in preset, and the FIFO is still
+#      there, untouched, after the program ends.
+# Usage: settings_faults_e2e.sh PATH-TO-BREVOLO
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
+set -uo pipefail
+
+brevolo=${1:?usage: $0 PATH-TO-BREVOLO}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+
+x_require_tools
+x_session_start || exit 1
+
+folder="$XDG_CONFIG_HOME/Vantreo"
+settings="$folder/Brev.conf"
+run_log=""
+checks=0
+
+fail() {
+  echo "FAIL: $*"
+  if [ -n "$run_log" ] && [ -s "$run_log" ]; then
+    echo "--- program output:"; cat "$run_log"
+  fi
+  echo "--- $folder:"; ls -la "$folder"
+  exit 1
+}
+
+ok() {
+  checks=$((checks + 1))
+  echo "ok - $*"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+start_program() {
+  run_log="$x_work/$1.log"
+  "$brevolo" >"$run_log" 2>&1 &
+  pid=$!
+  x_pids+=("$pid")
+}
+
+# Asks the window manager to close the main window; sets $closed_ms when the window has gone.
+close_main_window() {
+  wmctrl -i -c "$main"
+  wait_until 5 sh -c "! xwininfo -id $main 2>/dev/null | grep -q IsViewable" || fail "the main window did not close"
+  closed_ms=$(now_ms)
+}
+
+# --- Run D: a stale empty lock and left-overs of interrupted saves ----------------------------------------------
+echo "# run D: stale lock"
+mkdir -p "$folder"
+printf '[General]\nPreset=60\n' >"$settings"
+: >"$settings.lock"
+: >"$settings.lock.rmlock.rmlock"
+printf '[General]\nPreset=15\n' >"$settings.Ab12Cd"
+start_program run-d
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+wait_until 3 x_is_viewable "$main" || fail "main window not mapped"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
+xdotool key Prior
+sleep 0.3
+close_main_window
+# The lock would stall the save for 30 seconds if it were waited for; the bound leaves room for a loaded machine
+# and the sanitizers' exit.
+wait_until 3 sh -c "! kill -0 $pid 2>/dev/null" || fail "still running $(($(now_ms) - closed_ms)) ms after the close"
+ok "ended $(($(now_ms) - closed_ms)) ms after the window closed"
+wait "$pid" || fail "exit status $?"
+grep -qx 'Preset=75' "$settings" || fail "Preset=75 not saved"
+ok "Preset=75 saved"
+[ "$(ls -A "$folder")" = "Brev.conf" ] || fail "left-overs beside the settings file"
+ok "only the settings file left"
+
+# --- Run E: a FIFO at the settings path -------------------------------------------------------------------------
+echo "# run E: FIFO in place of the settings file"
+rm -rf "$folder"; mkdir -p "$folder"
+mkfifo "$settings"
+fifo_before=$(stat -c '%i %f' "$settings")
+start_program run-e
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared: start-up blocked on the FIFO"
+wait_until 3 x_is_viewable "$main" || fail "main window not mapped"
+ok "main window shown"
+close_main_window
+wait_until 5 sh -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end"
+wait "$pid" || fail "exit status $?"
+[ -p "$settings" ] && [ "$(stat -c '%i %f' "$settings")" = "$fifo_before" ] || fail "the FIFO was replaced"
+[ "$(ls -A "$folder")" = "Brev.conf" ] || fail "files left beside the FIFO"
+ok "the FIFO is left as it was"
+
+echo "all $checks checks passed"
