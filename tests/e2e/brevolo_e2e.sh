@@ -20,7 +20,7 @@ x_require_tools
 x_session_start || exit 1
 
 caption="Brevolo $version"
-# Each window shows its caption alone; the main window, minimised while counting, shows the application title
+# Each window shows its caption alone; the main window, while counting, shows the application title
 # "Brevolo - [mm:ss]" instead, so the task bar carries the remaining time.
 idle_title="$caption"
 settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"

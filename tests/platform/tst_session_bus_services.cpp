@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(arguments.value(3).toString(), QStringLiteral("Váš čaj je připraven"));
         QCOMPARE(arguments.value(5).toStringList(), QStringList({QStringLiteral("ok"), QStringLiteral("OK")}));
         const QVariantMap hints = qdbus_cast<QVariantMap>(arguments.value(6));
-        // A byte on the bus, as the notification specification has it; an integer there is ignored by servers.
+        // A byte on the bus, as the freedesktop notification standard has it; an integer there is ignored by servers.
         QCOMPARE(hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
         QCOMPARE(hints.value(QStringLiteral("urgency")).toInt(), 2);
         QCOMPARE(arguments.value(7).toInt(), 0);
