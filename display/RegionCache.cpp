@@ -1,0 +1,121 @@
+#include "display/RegionCache.h"
+
+#include "display/FrameDrawing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Shapes are moved to the origin only while every corner stays well inside the integer range, so that the move
+// itself cannot overflow; anything larger is converted where it stands, uncached. Pixels.
+constexpr std::int64_t movableCoordinateLimit = std::int64_t(1) << 24;
+
+bool movable(const TPoint* points, std::size_t pointCount)
+{
+    return std::all_of(points, points + pointCount, [](TPoint p) {
+        return std::llabs(p.x()) <= movableCoordinateLimit && std::llabs(p.y()) <= movableCoordinateLimit;
+    });
+}
+
+// FNV-1a over the vertex counts and the corners relative to the first one.
+std::uint64_t shapeHash(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+                        std::size_t pointCount)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto mix = [&hash](std::int32_t value) {
+        hash ^= static_cast<std::uint32_t>(value);
+        hash *= 1099511628211ULL;
+    };
+    for (std::size_t i = 0; i < polygons; ++i)
+        mix(vertexCounts[i]);
+    const TPoint origin = points[0];
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        mix(points[i].x() - origin.x());
+        mix(points[i].y() - origin.y());
+    }
+    return hash;
+}
+
+} // namespace
+
+QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions)
+{
+    if (regions.empty())
+        return {};
+    for (std::size_t step = 1; step < regions.size(); step *= 2)
+        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
+            regions[i] ^= regions[i + step];
+    return regions.front();
+}
+
+QRegion ShapeRegionCache::groupRegion(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+                                      std::size_t pointCount)
+{
+    if (!movable(points, pointCount))
+        return PolyPolygonRegion(Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons),
+                                 static_cast<std::int32_t>(polygons));
+    const TPoint origin = points[0];
+    const std::uint64_t hash = shapeHash(points, vertexCounts, polygons, pointCount);
+    const auto same = [&](const Entry& entry) {
+        return entry.hash == hash && entry.vertexCounts.size() == polygons && entry.points.size() == pointCount
+            && std::equal(vertexCounts, vertexCounts + polygons, entry.vertexCounts.begin())
+            && std::equal(points, points + pointCount, entry.points.begin(),
+                          [origin](TPoint placed, TPoint stored) { return placed - origin == stored; });
+    };
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
+    if (found != m_entries.end())
+        return found->region.translated(origin);
+
+    Entry entry{hash, Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons), {}};
+    for (TPoint& p : entry.points)
+        p -= origin;
+    entry.region = PolyPolygonRegion(entry.points, entry.vertexCounts, static_cast<std::int32_t>(polygons));
+    QRegion placed = entry.region.translated(origin);
+    if (m_entries.size() < capacity) {
+        m_entries.push_back(std::move(entry));
+    } else {
+        m_entries[m_nextReplaced] = std::move(entry);
+        m_nextReplaced = (m_nextReplaced + 1) % capacity;
+    }
+    return placed;
+}
+
+QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
+                                            std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
+{
+    const auto polygons =
+        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+    // The groups have to cover exactly the polygons, and the polygons exactly the points; anything else is
+    // converted as the uncached conversion reads it.
+    std::size_t grouped = 0;
+    for (std::int32_t group : polygonsPerGroup)
+        grouped += static_cast<std::size_t>(std::max(group, 0));
+    std::size_t pointTotal = 0;
+    bool countsValid = grouped == polygons;
+    for (std::size_t p = 0; countsValid && p < polygons; ++p) {
+        countsValid = vertexCounts[p] > 0;
+        pointTotal += static_cast<std::size_t>(std::max(vertexCounts[p], 0));
+    }
+    if (!countsValid || pointTotal != points.size())
+        return PolyPolygonRegion(points, vertexCounts, polygonCount);
+
+    m_groups.clear();
+    std::size_t polygonAt = 0;
+    std::size_t pointAt = 0;
+    for (std::int32_t group : polygonsPerGroup) {
+        const auto groupPolygons = static_cast<std::size_t>(std::max(group, 0));
+        if (groupPolygons == 0)
+            continue;
+        std::size_t groupPoints = 0;
+        for (std::size_t p = polygonAt; p < polygonAt + groupPolygons; ++p)
+            groupPoints += static_cast<std::size_t>(vertexCounts[p]);
+        m_groups.push_back(groupRegion(points.data() + pointAt, vertexCounts.data() + polygonAt, groupPolygons,
+                                       groupPoints));
+        polygonAt += groupPolygons;
+        pointAt += groupPoints;
+    }
+    QRegion region = ExclusiveOrOfAll(m_groups);
+    m_groups.clear();
+    return region;
+}
