@@ -89,10 +89,13 @@ QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintege
     // The groups have to cover exactly the polygons, and the polygons exactly the points; anything else is
     // converted as the uncached conversion reads it.
     std::size_t grouped = 0;
-    for (std::int32_t group : polygonsPerGroup)
+    bool countsValid = true;
+    for (std::int32_t group : polygonsPerGroup) {
+        countsValid = countsValid && group >= 0;
         grouped += static_cast<std::size_t>(std::max(group, 0));
+    }
     std::size_t pointTotal = 0;
-    bool countsValid = grouped == polygons;
+    countsValid = countsValid && grouped == polygons;
     for (std::size_t p = 0; countsValid && p < polygons; ++p) {
         countsValid = vertexCounts[p] > 0;
         pointTotal += static_cast<std::size_t>(std::max(vertexCounts[p], 0));
@@ -104,7 +107,7 @@ QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintege
     std::size_t polygonAt = 0;
     std::size_t pointAt = 0;
     for (std::int32_t group : polygonsPerGroup) {
-        const auto groupPolygons = static_cast<std::size_t>(std::max(group, 0));
+        const auto groupPolygons = static_cast<std::size_t>(group);
         if (groupPolygons == 0)
             continue;
         std::size_t groupPoints = 0;
