@@ -451,6 +451,72 @@ private slots:
         }
     }
 
+    // A frame keeps its bevels' regions and its cells' shapes from render to render; whatever they are made of
+    // changes, the reused frame shows what a fresh one shows, pixel for pixel and in its clip region, and so
+    // does going back to where it started.
+    void reusedFrame_keptRegionsFollowEveryChange_data()
+    {
+        QTest::addColumn<IndicatorState>("changed");
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<bool>("moused");
+        QTest::addColumn<qreal>("ratio");
+        const QSize control(172, 36);
+        const auto with = [](auto change) {
+            IndicatorState state = blankAndEight();
+            state.IndicatorString = QStringLiteral("8.3");
+            state.TransparentMode = tmBackOnly;
+            change(state);
+            return state;
+        };
+        QTest::newRow("nothing") << with([](IndicatorState&) {}) << control << false << 1.0;
+        QTest::newRow("turned into another quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 1800; })
+                                                     << control << false << 1.0;
+        QTest::newRow("turned within the quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 100; })
+                                                   << QSize(178, 66) << false << 1.0;
+        QTest::newRow("outer bevel wider") << with([](IndicatorState& s) { s.OuterBevelWidth = 5; }) << control
+                                           << false << 1.0;
+        QTest::newRow("inner bevel wider") << with([](IndicatorState& s) { s.InnerBevelWidth = 4; }) << control
+                                           << false << 1.0;
+        QTest::newRow("outer bevel sunken") << with([](IndicatorState& s) { s.OuterBevel = bkDown; }) << control
+                                            << false << 1.0;
+        QTest::newRow("inner bevel gone") << with([](IndicatorState& s) { s.InnerBevel = bkNone; }) << control
+                                          << false << 1.0;
+        QTest::newRow("indicator taller") << with([](IndicatorState& s) { s.IndicatorHeight = 40; })
+                                          << QSize(172, 40) << false << 1.0;
+        QTest::newRow("control larger") << with([](IndicatorState&) {}) << QSize(190, 50) << false << 1.0;
+        QTest::newRow("device ratio 2") << with([](IndicatorState&) {}) << control << false << 2.0;
+        QTest::newRow("device ratio 1.5") << with([](IndicatorState&) {}) << control << false << 1.5;
+        QTest::newRow("other text") << with([](IndicatorState& s) { s.IndicatorString = QStringLiteral("3.8"); })
+                                    << control << false << 1.0;
+        QTest::newRow("thicker segments under the mouse")
+            << with([](IndicatorState& s) { s.MouseAction = maWidth; }) << control << true << 1.0;
+    }
+
+    void reusedFrame_keptRegionsFollowEveryChange()
+    {
+        QFETCH(IndicatorState, changed);
+        QFETCH(QSize, control);
+        QFETCH(bool, moused);
+        QFETCH(qreal, ratio);
+        IndicatorState start = blankAndEight();
+        start.IndicatorString = QStringLiteral("8.3");
+        start.TransparentMode = tmBackOnly;
+        const QSize startControl(172, 36);
+        const auto fresh = [](const IndicatorState& state, bool hover, QSize size, qreal deviceRatio) {
+            Frame frame;
+            RenderFrame(state, hover, size, {}, lightPalette(), frame, deviceRatio);
+            return frame;
+        };
+        Frame reused;
+        RenderFrame(start, false, startControl, {}, lightPalette(), reused);
+        RenderFrame(changed, moused, control, {}, lightPalette(), reused, ratio);
+        const Frame expected = fresh(changed, moused, control, ratio);
+        QCOMPARE(reused.CanvasBitmap, expected.CanvasBitmap);
+        QCOMPARE(*reused.ClipRGN ^ *expected.ClipRGN, QRegion());
+        RenderFrame(start, false, startControl, {}, lightPalette(), reused);
+        QCOMPARE(reused.CanvasBitmap, fresh(start, false, startControl, 1).CanvasBitmap);
+    }
+
     // One rule wherever a material is laid: its transparent pixels show black, as its shaded copies do. The left
     // half of the material is wholly transparent.
     void materialTransparency_showsBlack_data()
