@@ -120,12 +120,13 @@ QRgb opaque(TColor color, const QPalette& palette)
     return ToQColor(ColorToRGB(color, palette)).rgb();
 }
 
-// Calls spanAction(y, left, width) for every row of every rectangle of the region, cut to the bounds.
+// Calls spanAction(y, left, width) for every row of every rectangle of the region moved by `offset`, cut to the
+// bounds.
 template <typename SpanAction>
-void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction)
+void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction, QPoint offset = {})
 {
     for (const QRect& rect : region) {
-        const QRect r = rect.intersected(bounds);
+        const QRect r = rect.translated(offset).intersected(bounds);
         if (r.isEmpty())
             continue;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -135,14 +136,17 @@ void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanA
 
 // A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
 // every row.
-void fillRegion(QImage& image, const QRegion& region, QRgb color)
+void fillRegion(QImage& image, const QRegion& region, QRgb color, QPoint offset = {})
 {
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    forEachRowSpan(region, image.rect(), [&](int y, int left, int width) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
-        std::fill(row, row + width, color);
-    });
+    forEachRowSpan(
+        region, image.rect(),
+        [&](int y, int left, int width) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+            std::fill(row, row + width, color);
+        },
+        offset);
 }
 
 // Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
@@ -343,27 +347,52 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
     }
 
     const PolygonLists& polygons = frame.polygons;
+    ShapeRegionCache& shapes = frame.regions.shapes;
+    // A solid fill that needs no region for the clip takes the cells' kept shapes one by one, where no two of
+    // them can overlap; false when they might, and nothing is filled.
+    const auto filledCellByCell = [&](const Tpoints& points, const Tintegers& vertexCounts, std::int32_t count,
+                                      const Tintegers& perCell, QRgb color) {
+        std::vector<PlacedShape>& placed = frame.regions.placed;
+        const bool apart = shapes.placeGroups(points, vertexCounts, count, perCell, placed) && ShapesApart(placed);
+        if (apart)
+            for (const PlacedShape& shape : placed)
+                fillRegion(image, shape.region, color, shape.offset);
+        placed.clear();
+        return apart;
+    };
     if (!polygons.BlackPolyPoly.empty()) {
         const bool hoverColor = moused && (state.MouseAction == maColor || state.MouseAction == maBoth);
-        const QRegion lit = frame.regions.shapes.polyPolygonRegion(inBitmap(polygons.BlackPolyPoly), polygons.blackVertex,
-                                                                    polygons.BlackN, frame.scratch.blackPerCell);
-        if (frame.ClipRGN)
-            *frame.ClipRGN += lit;
         const bool foreTextured = !IsEmptyMaterial(materials.fore);
-        if (!foreTextured || hoverColor)
-            fillRegion(image, lit, opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette));
-        else
-            painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
+        const bool solid = !foreTextured || hoverColor;
+        const QRgb color = opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette);
+        const Tpoints& points = inBitmap(polygons.BlackPolyPoly);
+        if (frame.ClipRGN || !solid
+            || !filledCellByCell(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell, color)) {
+            const QRegion lit =
+                shapes.polyPolygonRegion(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell);
+            if (frame.ClipRGN)
+                *frame.ClipRGN += lit;
+            if (solid)
+                fillRegion(image, lit, color);
+            else
+                painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
+        }
     }
     if (!polygons.GrayPOlyPoly.empty()) {
-        const QRegion unlit = frame.regions.shapes.polyPolygonRegion(inBitmap(polygons.GrayPOlyPoly), polygons.grayVertex,
-                                                                      polygons.GrayN, frame.scratch.grayPerCell);
-        if (frame.ClipRGN && state.TransparentMode == tmBackOnly)
-            *frame.ClipRGN += unlit;
-        if (textured)
-            painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
-        else
-            fillRegion(image, unlit, opaque(state.NumberBackColor, palette));
+        const QRgb color = opaque(state.NumberBackColor, palette);
+        const Tpoints& points = inBitmap(polygons.GrayPOlyPoly);
+        const bool clipped = frame.ClipRGN && state.TransparentMode == tmBackOnly;
+        if (clipped || textured
+            || !filledCellByCell(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell, color)) {
+            const QRegion unlit =
+                shapes.polyPolygonRegion(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell);
+            if (clipped)
+                *frame.ClipRGN += unlit;
+            if (textured)
+                painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
+            else
+                fillRegion(image, unlit, color);
+        }
     }
 }
 

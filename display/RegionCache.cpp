@@ -49,12 +49,13 @@ QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions)
     return regions.front();
 }
 
-QRegion ShapeRegionCache::groupRegion(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
-                                      std::size_t pointCount)
+PlacedShape ShapeRegionCache::groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+                                         std::size_t pointCount)
 {
     if (!movable(points, pointCount))
-        return PolyPolygonRegion(Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons),
-                                 static_cast<std::int32_t>(polygons));
+        return {PolyPolygonRegion(Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons),
+                                  static_cast<std::int32_t>(polygons)),
+                QPoint()};
     const TPoint origin = points[0];
     const std::uint64_t hash = shapeHash(points, vertexCounts, polygons, pointCount);
     const auto same = [&](const Entry& entry) {
@@ -65,13 +66,13 @@ QRegion ShapeRegionCache::groupRegion(const TPoint* points, const std::int32_t* 
     };
     const auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
     if (found != m_entries.end())
-        return found->region.translated(origin);
+        return {found->region, origin};
 
     Entry entry{hash, Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons), {}};
     for (TPoint& p : entry.points)
         p -= origin;
     entry.region = PolyPolygonRegion(entry.points, entry.vertexCounts, static_cast<std::int32_t>(polygons));
-    QRegion placed = entry.region.translated(origin);
+    PlacedShape placed{entry.region, origin};
     if (m_entries.size() < capacity) {
         m_entries.push_back(std::move(entry));
     } else {
@@ -81,13 +82,13 @@ QRegion ShapeRegionCache::groupRegion(const TPoint* points, const std::int32_t* 
     return placed;
 }
 
-QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
-                                            std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
+bool ShapeRegionCache::placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
+                                   const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes)
 {
+    shapes.clear();
     const auto polygons =
         std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
-    // The groups have to cover exactly the polygons, and the polygons exactly the points; anything else is
-    // converted as the uncached conversion reads it.
+    // The groups have to cover exactly the polygons, and the polygons exactly the points.
     std::size_t grouped = 0;
     bool countsValid = true;
     for (std::int32_t group : polygonsPerGroup) {
@@ -101,9 +102,8 @@ QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintege
         pointTotal += static_cast<std::size_t>(std::max(vertexCounts[p], 0));
     }
     if (!countsValid || pointTotal != points.size())
-        return PolyPolygonRegion(points, vertexCounts, polygonCount);
+        return false;
 
-    m_groups.clear();
     std::size_t polygonAt = 0;
     std::size_t pointAt = 0;
     for (std::int32_t group : polygonsPerGroup) {
@@ -113,12 +113,35 @@ QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintege
         std::size_t groupPoints = 0;
         for (std::size_t p = polygonAt; p < polygonAt + groupPolygons; ++p)
             groupPoints += static_cast<std::size_t>(vertexCounts[p]);
-        m_groups.push_back(groupRegion(points.data() + pointAt, vertexCounts.data() + polygonAt, groupPolygons,
-                                       groupPoints));
+        shapes.push_back(groupShape(points.data() + pointAt, vertexCounts.data() + polygonAt, groupPolygons,
+                                    groupPoints));
         polygonAt += groupPolygons;
         pointAt += groupPoints;
     }
+    return true;
+}
+
+QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
+                                            std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
+{
+    if (!placeGroups(points, vertexCounts, polygonCount, polygonsPerGroup, m_shapes))
+        return PolyPolygonRegion(points, vertexCounts, polygonCount);
+    m_groups.clear();
+    for (const PlacedShape& shape : m_shapes)
+        m_groups.push_back(shape.region.translated(shape.offset));
+    m_shapes.clear();
     QRegion region = ExclusiveOrOfAll(m_groups);
     m_groups.clear();
     return region;
+}
+
+bool ShapesApart(const std::vector<PlacedShape>& shapes)
+{
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const QRect bounds = shapes[i].region.boundingRect().translated(shapes[i].offset);
+        for (std::size_t j = i + 1; j < shapes.size(); ++j)
+            if (bounds.intersects(shapes[j].region.boundingRect().translated(shapes[j].offset)))
+                return false;
+    }
+    return true;
 }

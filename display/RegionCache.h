@@ -7,6 +7,7 @@
 #include "display/IndicatorTypes.h"
 #include "display/PointList.h"
 
+#include <QPoint>
 #include <QRegion>
 #include <QSize>
 
@@ -18,6 +19,17 @@
 // The regions are used up.
 QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions);
 
+// A region kept at the origin and where it stands: `offset` pixels away.
+struct PlacedShape
+{
+    QRegion region;
+    QPoint offset;
+};
+
+// Whether no two of the shapes, where they stand, share a pixel of their bounding rectangles: their exclusive-or
+// is then simply all of them, and a solid fill can take them one by one.
+bool ShapesApart(const std::vector<PlacedShape>& shapes);
+
 // The regions of groups of polygons (a cell's lit or unlit elements) under the alternate rule, kept by shape.
 // A polygon's region moved by whole pixels is the region of the moved polygon, since the scan conversion
 // decides each pixel from integer differences of the corners; so a group is stored moved to its first point,
@@ -28,6 +40,11 @@ public:
     // order. Counts that do not add up to the polygons given convert the poly-polygon in one go, uncached.
     QRegion polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
                               const Tintegers& polygonsPerGroup);
+
+    // Each non-empty group's region as kept, with where it stands, in order; false, with no shapes, when the
+    // counts do not add up.
+    bool placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
+                     const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes);
 
     std::size_t size() const { return m_entries.size(); }
 
@@ -43,12 +60,14 @@ private:
         QRegion region;
     };
 
-    QRegion groupRegion(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
-                        std::size_t pointCount);
+    PlacedShape groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+                           std::size_t pointCount);
 
     std::vector<Entry> m_entries;
     std::size_t m_nextReplaced = 0; // the oldest entry once the cache is full
-    std::vector<QRegion> m_groups;  // one render's group regions, kept for their capacity
+    // One conversion's shapes and moved regions, kept for their capacity.
+    std::vector<PlacedShape> m_shapes;
+    std::vector<QRegion> m_groups;
 };
 
 // Everything the bevels' regions are made from. Colours and materials are not in it: they are chosen when the
@@ -89,4 +108,5 @@ struct FrameRegionCache
 {
     BevelRegions bevels;
     ShapeRegionCache shapes;
+    std::vector<PlacedShape> placed; // one render's cells, kept for its capacity
 };
