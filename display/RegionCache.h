@@ -19,7 +19,7 @@
 // The regions are used up.
 QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions);
 
-// A region kept at the origin and where it stands: `offset` pixels away.
+// A region as it is kept, and the move in whole pixels that puts it where it stands.
 struct PlacedShape
 {
     QRegion region;

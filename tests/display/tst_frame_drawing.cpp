@@ -517,6 +517,59 @@ private slots:
         QCOMPARE(reused.CanvasBitmap, fresh(start, false, startControl, 1).CanvasBitmap);
     }
 
+    // The opaque mode fills solid cells one by one where they cannot overlap, the transparent modes fill the
+    // combined region they also clip with: the bitmaps are the same, upright or turned (where the cells' extents
+    // overlap), at device resolution, and where thick segments of neighbouring cells cross.
+    void solidCells_sameBitmapWithAndWithoutClip_data()
+    {
+        QTest::addColumn<IndicatorState>("state");
+        QTest::addColumn<bool>("moused");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("cellsApart"); // whether both lists take the cell-by-cell fill
+        IndicatorState upright;
+        upright.SignNumber = 5;
+        upright.IndicatorString = QStringLiteral("03:5.9");
+        IndicatorState turned = upright;
+        turned.IndicatorAngle = 450;
+        IndicatorState matrix = upright;
+        matrix.IndicatorKind = ik5x7matrix;
+        IndicatorState crowded = upright;
+        crowded.IndicatorWidth = 40;
+        crowded.IndicatorGap = -6;
+        crowded.MouseAction = maWidth;
+        QTest::newRow("upright") << upright << false << 1.0 << true;
+        QTest::newRow("turned") << turned << false << 1.0 << false;
+        QTest::newRow("matrix") << matrix << false << 1.0 << true;
+        QTest::newRow("device ratio 1.5") << upright << false << 1.5 << true;
+        QTest::newRow("crowded thick segments") << crowded << true << 1.0 << false;
+    }
+
+    void solidCells_sameBitmapWithAndWithoutClip()
+    {
+        QFETCH(IndicatorState, state);
+        QFETCH(bool, moused);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, cellsApart);
+        const QRect bounds = QRect(0, 0, state.IndicatorWidth, state.IndicatorHeight);
+        const QSize control = ratio == 1 && state.IndicatorAngle == 0 ? bounds.size() : QSize(200, 120);
+        state.TransparentMode = tmNone;
+        Frame opaqueFrame;
+        RenderFrame(state, moused, control, {}, lightPalette(), opaqueFrame, ratio);
+        state.TransparentMode = tmBackOnly;
+        Frame clippedFrame;
+        RenderFrame(state, moused, control, {}, lightPalette(), clippedFrame, ratio);
+        QCOMPARE(opaqueFrame.CanvasBitmap, clippedFrame.CanvasBitmap);
+        const PolygonLists& polygons = opaqueFrame.polygons;
+        std::vector<PlacedShape> lit;
+        std::vector<PlacedShape> unlit;
+        ShapeRegionCache cache;
+        QVERIFY(cache.placeGroups(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN,
+                                  opaqueFrame.scratch.blackPerCell, lit));
+        QVERIFY(cache.placeGroups(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN,
+                                  opaqueFrame.scratch.grayPerCell, unlit));
+        QCOMPARE(ShapesApart(lit) && ShapesApart(unlit), cellsApart);
+    }
+
     // One rule wherever a material is laid: its transparent pixels show black, as its shaded copies do. The left
     // half of the material is wholly transparent.
     void materialTransparency_showsBlack_data()

@@ -196,6 +196,30 @@ private slots:
         }
     }
 
+    // Shapes are apart when their bounding rectangles, where they stand, share no pixel.
+    void shapesApart_data()
+    {
+        QTest::addColumn<QPoint>("secondOffset");
+        QTest::addColumn<bool>("apart");
+        // Both shapes are the 10 x 10 square at the origin; the first stays there.
+        QTest::newRow("side by side") << QPoint(10, 0) << true;
+        QTest::newRow("one pixel over") << QPoint(9, 0) << false;
+        QTest::newRow("corners touching") << QPoint(9, 9) << false;
+        QTest::newRow("diagonal, apart") << QPoint(10, 10) << true;
+        QTest::newRow("above") << QPoint(0, -10) << true;
+        QTest::newRow("on top") << QPoint(0, 0) << false;
+    }
+
+    void shapesApart()
+    {
+        QFETCH(QPoint, secondOffset);
+        QFETCH(bool, apart);
+        const QRegion square(0, 0, 10, 10);
+        const PlacedShape third{square, QPoint(100, 100)};
+        QCOMPARE(ShapesApart({{square, QPoint()}, {square, secondOffset}, third}), apart);
+        QCOMPARE(ShapesApart({third, {square, secondOffset}, {square, QPoint()}}), apart);
+    }
+
     // Groups that do not add up to the polygons, and counts that do not add up to the points, are converted as
     // the uncached conversion reads them.
     void inconsistentGroups_convertAsUncached_data()
