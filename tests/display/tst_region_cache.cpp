@@ -12,6 +12,15 @@
 
 namespace {
 
+// Under AddressSanitizer every allocation of Qt's region code goes through the sanitizer's allocator, some twenty
+// times slower; the checks are Qt's own conversions, proved in full by the ordinary build, so the sanitized one
+// runs a tenth of the cases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int caseDivisor = 10;
+#else
+constexpr int caseDivisor = 1;
+#endif
+
 // A small deterministic generator (SplitMix64), the same sequence on every platform and library.
 class Random {
 public:
@@ -126,7 +135,7 @@ private slots:
         QFETCH(int, cases);
         QFETCH(quint64, seed);
         Random random(seed);
-        for (int i = 0; i < cases; ++i) {
+        for (int i = 0; i < cases / caseDivisor; ++i) {
             const QPolygon polygon = randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
             const QPoint move = randomMove(random, moveLimit);
             const QRegion moved(polygon.translated(move), Qt::OddEvenFill);
