@@ -1,6 +1,7 @@
 // A whole frame of the segment display, side by side with Qt's own QLCDNumber:
 // - RenderFrame (geometry, bitmap, clip region) of the main window's display, of the default display and of a
-//   heavy one (twenty turned matrix cells with both materials and the clip region);
+//   heavy one (twenty turned matrix cells with both materials and the clip region), as the steady state where the
+//   frame's kept regions are found again and as a frame that keeps nothing;
 // - the widget's own path from a text write (the setter, the render, the update request);
 // - the copy that paintEvent makes of a finished frame;
 // - QLCDNumber painting the same texts at the same sizes.
@@ -210,8 +211,10 @@ Scene makeScene(SceneId id)
     return {};
 }
 
-// `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels.
-void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1)
+// `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels. Without `keepRegions` every
+// render starts with none of the regions a frame keeps between renders (bevels, cell shapes): the cost of the
+// first frame after a change of size or of a text never shown before.
+void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool keepRegions = true)
 {
     Scene scene = makeScene(id);
     const QPalette palette = QApplication::palette();
@@ -226,6 +229,8 @@ void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1)
     for (auto _ : bench) {
         scene.state.IndicatorString = scene.texts[next];
         next ^= 1;
+        if (!keepRegions)
+            frame.regions = FrameRegionCache();
         RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
         benchmark::DoNotOptimize(frame.CanvasBitmap.constBits());
         benchmark::ClobberMemory();
@@ -241,6 +246,8 @@ BENCHMARK_CAPTURE(BM_RenderFrame, heavy, SceneId::heavy);
 BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio1_5, SceneId::main, 1.5);
 BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio2, SceneId::main, 2.0);
 BENCHMARK_CAPTURE(BM_RenderFrame, main_ratio3, SceneId::main, 3.0);
+BENCHMARK_CAPTURE(BM_RenderFrame, main_nothingKept, SceneId::main, 1.0, false);
+BENCHMARK_CAPTURE(BM_RenderFrame, heavy_nothingKept, SceneId::heavy, 1.0, false);
 
 // The pieces of the main display's render, to see where its time and its allocations go.
 void BM_BuildFramePolygons(benchmark::State& bench)
@@ -491,7 +498,8 @@ public:
     void printRatios() const
     {
         std::printf("\nRatios of CPU time per iteration:\n");
-        ratio("BM_RenderFrame/main", "BM_QLCDNumber/main", "target <= 0.5");
+        ratio("BM_RenderFrame/main", "BM_QLCDNumber/main", "target <= 0.2");
+        ratio("BM_RenderFrame/main_nothingKept", "BM_QLCDNumber/main", "the first frame of a new size");
         ratio("BM_RenderFrame/defaults", "BM_QLCDNumber/defaults", "");
         ratio("BM_RenderFrame/heavy", "BM_QLCDNumber/main", "");
         ratio("BM_Widget_SetIndicatorstring", "BM_RenderFrame/main", "the widget's overhead");

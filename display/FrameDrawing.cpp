@@ -61,17 +61,6 @@ namespace {
 // afterwards.
 constexpr std::size_t polygonsPerOutline = 32;
 
-// The exclusive-or of all regions, pairing neighbours so that no region is combined more than log2(n) times.
-QRegion exclusiveOrOfAll(std::vector<QRegion>& regions)
-{
-    if (regions.empty())
-        return {};
-    for (std::size_t step = 1; step < regions.size(); step *= 2)
-        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
-            regions[i] ^= regions[i + step];
-    return regions.front();
-}
-
 } // namespace
 
 QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount)
@@ -117,7 +106,7 @@ QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, 
             flush();
     }
     flush();
-    return exclusiveOrOfAll(regions);
+    return ExclusiveOrOfAll(regions);
 }
 
 namespace {
@@ -131,12 +120,13 @@ QRgb opaque(TColor color, const QPalette& palette)
     return ToQColor(ColorToRGB(color, palette)).rgb();
 }
 
-// Calls spanAction(y, left, width) for every row of every rectangle of the region, cut to the bounds.
+// Calls spanAction(y, left, width) for every row of every rectangle of the region moved by `offset`, cut to the
+// bounds.
 template <typename SpanAction>
-void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction)
+void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction, QPoint offset = {})
 {
     for (const QRect& rect : region) {
-        const QRect r = rect.intersected(bounds);
+        const QRect r = rect.translated(offset).intersected(bounds);
         if (r.isEmpty())
             continue;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -146,14 +136,17 @@ void forEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanA
 
 // A solid fill of the region straight into the 32-bit frame, row by row. The bitmap is detached once, not at
 // every row.
-void fillRegion(QImage& image, const QRegion& region, QRgb color)
+void fillRegion(QImage& image, const QRegion& region, QRgb color, QPoint offset = {})
 {
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    forEachRowSpan(region, image.rect(), [&](int y, int left, int width) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
-        std::fill(row, row + width, color);
-    });
+    forEachRowSpan(
+        region, image.rect(),
+        [&](int y, int left, int width) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+            std::fill(row, row + width, color);
+        },
+        offset);
 }
 
 // Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
@@ -222,40 +215,56 @@ QRegion indicatorRectangle(const IndicatorState& state, QSize control, qreal dev
     return QRegion(QPolygon(corners.begin(), corners.end()), Qt::OddEvenFill);
 }
 
-void paintBevel(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset, std::int64_t width,
-                const FaceStyle& lighter, const FaceStyle& darker, const FacePairs& pairs, QImage& image,
-                FramePainter& painter, std::optional<QRegion>& clip, qreal deviceRatio)
+// Appends the faces of one bevel to `faces`, in painting order: the first pair of the quarter, then the second.
+void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset,
+                      std::int64_t width, const FacePairs& pairs, qreal deviceRatio,
+                      std::vector<BevelFaceRegion>& faces)
 {
     if (kind == bkNone)
         return;
     const BevelExtent extent = BoundedBevel(state.IndicatorWidth, state.IndicatorHeight, inset, width);
     if (!extent.drawn)
         return;
-    Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, extent.inset, extent.width);
-    PlaceInControl(faces, state, control);
+    Tpoints points = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, extent.inset, extent.width);
+    PlaceInControl(points, state, control);
     if (deviceRatio != 1)
-        PointsToDevice(faces, deviceRatio, faces);
+        PointsToDevice(points, deviceRatio, points);
     const std::optional<QRegion> cut =
         extent.bounded ? std::optional<QRegion>(indicatorRectangle(state, control, deviceRatio)) : std::nullopt;
-    const FaceStyle& firstStyle = kind == bkUP ? lighter : darker;
-    const FaceStyle& secondStyle = kind == bkUP ? darker : lighter;
     QPolygon quad(4);
-    const auto paintFace = [&](BevelFace face, const FaceStyle& style) {
-        std::copy_n(faces.begin() + 4 * face, 4, quad.begin());
+    const auto appendFace = [&](BevelFace face, bool firstPair) {
+        std::copy_n(points.begin() + 4 * face, 4, quad.begin());
         QRegion region(quad, Qt::OddEvenFill);
         if (cut)
             region &= *cut;
-        if (clip)
-            *clip += region;
-        if (style.material)
-            painter.fillRegionWithMaterial(region, *style.material, state.MaterialMode);
-        else
-            fillRegion(image, region, style.color);
+        faces.push_back({std::move(region), kind, firstPair});
     };
     for (BevelFace face : pairs.first)
-        paintFace(face, firstStyle);
+        appendFace(face, true);
     for (BevelFace face : pairs.second)
-        paintFace(face, secondStyle);
+        appendFace(face, false);
+}
+
+// The faces of both bevels and their union, rebuilt only when something they are made from changed.
+const BevelRegions& bevelRegions(const IndicatorState& state, QSize control, qreal deviceRatio, BevelRegions& bevels)
+{
+    const BevelKey key{state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle,   state.OuterBevel,
+                       state.InnerBevel,     state.OuterBevelWidth, state.InnerBevelWidth, control,
+                       deviceRatio};
+    if (bevels.key == key)
+        return bevels;
+    bevels.key.reset();
+    bevels.faces.clear();
+    const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
+    appendBevelFaces(state, control, state.OuterBevel, 0, state.OuterBevelWidth, pairs, deviceRatio, bevels.faces);
+    const std::int64_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
+    appendBevelFaces(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, pairs, deviceRatio,
+                     bevels.faces);
+    bevels.clip = QRegion();
+    for (const BevelFaceRegion& face : bevels.faces)
+        bevels.clip += face.region;
+    bevels.key = key;
+    return bevels;
 }
 
 // The ratio the bitmap is drawn at: the screen's when it is drawn at device resolution and that bitmap is not too
@@ -320,37 +329,70 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
         image.fill(opaque(state.BackColor, palette));
     }
 
-    const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
     const FaceStyle lighter{opaque(LighterColor(state.BevelColor, palette), palette),
                             textured ? &materials.backLight : nullptr};
     const FaceStyle darker{opaque(DarkerColor(state.BevelColor, palette), palette),
                            textured ? &materials.backDark : nullptr};
-    paintBevel(state, control, state.OuterBevel, 0, state.OuterBevelWidth, lighter, darker, pairs, image, painter,
-               frame.ClipRGN, ratio);
-    const std::int64_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
-    paintBevel(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, lighter, darker, pairs, image,
-               painter, frame.ClipRGN, ratio);
+    const BevelRegions& bevels = bevelRegions(state, control, ratio, frame.regions.bevels);
+    // The clip region is still empty here: the bevels are the first to be added to it.
+    if (frame.ClipRGN)
+        *frame.ClipRGN = bevels.clip;
+    for (const BevelFaceRegion& face : bevels.faces) {
+        // A raised bevel is lighter on its first pair of faces, a sunken one on its second.
+        const FaceStyle& style = (face.kind == bkUP) == face.firstPair ? lighter : darker;
+        if (style.material)
+            painter.fillRegionWithMaterial(face.region, *style.material, state.MaterialMode);
+        else
+            fillRegion(image, face.region, style.color);
+    }
 
     const PolygonLists& polygons = frame.polygons;
+    ShapeRegionCache& shapes = frame.regions.shapes;
+    // A solid fill that needs no region for the clip takes the cells' kept shapes one by one, where no two of
+    // them can overlap; false when they might, and nothing is filled.
+    const auto filledCellByCell = [&](const Tpoints& points, const Tintegers& vertexCounts, std::int32_t count,
+                                      const Tintegers& perCell, QRgb color) {
+        std::vector<PlacedShape>& placed = frame.regions.placed;
+        const bool apart = shapes.placeGroups(points, vertexCounts, count, perCell, placed) && ShapesApart(placed);
+        if (apart)
+            for (const PlacedShape& shape : placed)
+                fillRegion(image, shape.region, color, shape.offset);
+        placed.clear();
+        return apart;
+    };
     if (!polygons.BlackPolyPoly.empty()) {
         const bool hoverColor = moused && (state.MouseAction == maColor || state.MouseAction == maBoth);
-        const QRegion lit = PolyPolygonRegion(inBitmap(polygons.BlackPolyPoly), polygons.blackVertex, polygons.BlackN);
-        if (frame.ClipRGN)
-            *frame.ClipRGN += lit;
         const bool foreTextured = !IsEmptyMaterial(materials.fore);
-        if (!foreTextured || hoverColor)
-            fillRegion(image, lit, opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette));
-        else
-            painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
+        const bool solid = !foreTextured || hoverColor;
+        const QRgb color = opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette);
+        const Tpoints& points = inBitmap(polygons.BlackPolyPoly);
+        if (frame.ClipRGN || !solid
+            || !filledCellByCell(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell, color)) {
+            const QRegion lit =
+                shapes.polyPolygonRegion(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell);
+            if (frame.ClipRGN)
+                *frame.ClipRGN += lit;
+            if (solid)
+                fillRegion(image, lit, color);
+            else
+                painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
+        }
     }
     if (!polygons.GrayPOlyPoly.empty()) {
-        const QRegion unlit = PolyPolygonRegion(inBitmap(polygons.GrayPOlyPoly), polygons.grayVertex, polygons.GrayN);
-        if (frame.ClipRGN && state.TransparentMode == tmBackOnly)
-            *frame.ClipRGN += unlit;
-        if (textured)
-            painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
-        else
-            fillRegion(image, unlit, opaque(state.NumberBackColor, palette));
+        const QRgb color = opaque(state.NumberBackColor, palette);
+        const Tpoints& points = inBitmap(polygons.GrayPOlyPoly);
+        const bool clipped = frame.ClipRGN && state.TransparentMode == tmBackOnly;
+        if (clipped || textured
+            || !filledCellByCell(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell, color)) {
+            const QRegion unlit =
+                shapes.polyPolygonRegion(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell);
+            if (clipped)
+                *frame.ClipRGN += unlit;
+            if (textured)
+                painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
+            else
+                fillRegion(image, unlit, color);
+        }
     }
 }
 

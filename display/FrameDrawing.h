@@ -5,6 +5,7 @@
 
 #include "display/FrameLayout.h"
 #include "display/IndicatorState.h"
+#include "display/RegionCache.h"
 
 #include <QImage>
 #include <QPalette>
@@ -77,6 +78,7 @@ struct Frame
     // the clip region's shape stay those of the logical geometry, the region itself in the bitmap's pixels.
     qreal devicePixelRatio = 1;
     Tpoints deviceScratch; // one polygon list at a time in device pixels
+    FrameRegionCache regions; // what the next render can take over from this one
 };
 
 // The largest frame bitmap allocated, in pixels: 256 MiB at 32 bits, Qt's own default limit for reading images.

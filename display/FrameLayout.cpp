@@ -109,6 +109,8 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
     polygons.grayVertex.clear();
     polygons.BlackN = 0;
     polygons.GrayN = 0;
+    scratch.blackPerCell.clear();
+    scratch.grayPerCell.clear();
     if (!FrameGeometryFits(state))
         return;
 
@@ -127,6 +129,8 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
                        polygons.BlackN, cell.BlackN);
         AppendPolygons(polygons.GrayPOlyPoly, cell.GrayPOlyPoly, polygons.grayVertex, cell.grayVertex,
                        polygons.GrayN, cell.GrayN);
+        scratch.blackPerCell.push_back(cell.BlackN);
+        scratch.grayPerCell.push_back(cell.GrayN);
         left += size.width;
     }
 

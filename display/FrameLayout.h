@@ -65,6 +65,9 @@ struct FrameScratch
 {
     std::vector<CellContent> cells;
     PolygonLists cell;
+    // How many lit and unlit polygons each cell added, cell by cell from the left.
+    Tintegers blackPerCell;
+    Tintegers grayPerCell;
 };
 
 // Rebuilds `polygons` for the whole frame, in control coordinates: every cell from left to right, each with all

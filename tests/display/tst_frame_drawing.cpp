@@ -451,6 +451,125 @@ private slots:
         }
     }
 
+    // A frame keeps its bevels' regions and its cells' shapes from render to render; whatever they are made of
+    // changes, the reused frame shows what a fresh one shows, pixel for pixel and in its clip region, and so
+    // does going back to where it started.
+    void reusedFrame_keptRegionsFollowEveryChange_data()
+    {
+        QTest::addColumn<IndicatorState>("changed");
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<bool>("moused");
+        QTest::addColumn<qreal>("ratio");
+        const QSize control(172, 36);
+        const auto with = [](auto change) {
+            IndicatorState state = blankAndEight();
+            state.IndicatorString = QStringLiteral("8.3");
+            state.TransparentMode = tmBackOnly;
+            change(state);
+            return state;
+        };
+        QTest::newRow("nothing") << with([](IndicatorState&) {}) << control << false << 1.0;
+        QTest::newRow("turned into another quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 1800; })
+                                                     << control << false << 1.0;
+        QTest::newRow("turned within the quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 100; })
+                                                   << QSize(178, 66) << false << 1.0;
+        QTest::newRow("outer bevel wider") << with([](IndicatorState& s) { s.OuterBevelWidth = 5; }) << control
+                                           << false << 1.0;
+        QTest::newRow("inner bevel wider") << with([](IndicatorState& s) { s.InnerBevelWidth = 4; }) << control
+                                           << false << 1.0;
+        QTest::newRow("outer bevel sunken") << with([](IndicatorState& s) { s.OuterBevel = bkDown; }) << control
+                                            << false << 1.0;
+        QTest::newRow("inner bevel gone") << with([](IndicatorState& s) { s.InnerBevel = bkNone; }) << control
+                                          << false << 1.0;
+        QTest::newRow("indicator taller") << with([](IndicatorState& s) { s.IndicatorHeight = 40; })
+                                          << QSize(172, 40) << false << 1.0;
+        QTest::newRow("control larger") << with([](IndicatorState&) {}) << QSize(190, 50) << false << 1.0;
+        QTest::newRow("device ratio 2") << with([](IndicatorState&) {}) << control << false << 2.0;
+        QTest::newRow("device ratio 1.5") << with([](IndicatorState&) {}) << control << false << 1.5;
+        QTest::newRow("other text") << with([](IndicatorState& s) { s.IndicatorString = QStringLiteral("3.8"); })
+                                    << control << false << 1.0;
+        QTest::newRow("thicker segments under the mouse")
+            << with([](IndicatorState& s) { s.MouseAction = maWidth; }) << control << true << 1.0;
+    }
+
+    void reusedFrame_keptRegionsFollowEveryChange()
+    {
+        QFETCH(IndicatorState, changed);
+        QFETCH(QSize, control);
+        QFETCH(bool, moused);
+        QFETCH(qreal, ratio);
+        IndicatorState start = blankAndEight();
+        start.IndicatorString = QStringLiteral("8.3");
+        start.TransparentMode = tmBackOnly;
+        const QSize startControl(172, 36);
+        const auto fresh = [](const IndicatorState& state, bool hover, QSize size, qreal deviceRatio) {
+            Frame frame;
+            RenderFrame(state, hover, size, {}, lightPalette(), frame, deviceRatio);
+            return frame;
+        };
+        Frame reused;
+        RenderFrame(start, false, startControl, {}, lightPalette(), reused);
+        RenderFrame(changed, moused, control, {}, lightPalette(), reused, ratio);
+        const Frame expected = fresh(changed, moused, control, ratio);
+        QCOMPARE(reused.CanvasBitmap, expected.CanvasBitmap);
+        QCOMPARE(*reused.ClipRGN ^ *expected.ClipRGN, QRegion());
+        RenderFrame(start, false, startControl, {}, lightPalette(), reused);
+        QCOMPARE(reused.CanvasBitmap, fresh(start, false, startControl, 1).CanvasBitmap);
+    }
+
+    // The opaque mode fills solid cells one by one where they cannot overlap, the transparent modes fill the
+    // combined region they also clip with: the bitmaps are the same, upright or turned (where the cells' extents
+    // overlap), at device resolution, and where thick segments of neighbouring cells cross.
+    void solidCells_sameBitmapWithAndWithoutClip_data()
+    {
+        QTest::addColumn<IndicatorState>("state");
+        QTest::addColumn<bool>("moused");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("cellsApart"); // whether both lists take the cell-by-cell fill
+        IndicatorState upright;
+        upright.SignNumber = 5;
+        upright.IndicatorString = QStringLiteral("03:5.9");
+        IndicatorState turned = upright;
+        turned.IndicatorAngle = 450;
+        IndicatorState matrix = upright;
+        matrix.IndicatorKind = ik5x7matrix;
+        IndicatorState crowded = upright;
+        crowded.IndicatorWidth = 40;
+        crowded.IndicatorGap = -6;
+        crowded.MouseAction = maWidth;
+        QTest::newRow("upright") << upright << false << 1.0 << true;
+        QTest::newRow("turned") << turned << false << 1.0 << false;
+        QTest::newRow("matrix") << matrix << false << 1.0 << true;
+        QTest::newRow("device ratio 1.5") << upright << false << 1.5 << true;
+        QTest::newRow("crowded thick segments") << crowded << true << 1.0 << false;
+    }
+
+    void solidCells_sameBitmapWithAndWithoutClip()
+    {
+        QFETCH(IndicatorState, state);
+        QFETCH(bool, moused);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, cellsApart);
+        const QRect bounds = QRect(0, 0, state.IndicatorWidth, state.IndicatorHeight);
+        const QSize control = ratio == 1 && state.IndicatorAngle == 0 ? bounds.size() : QSize(200, 120);
+        state.TransparentMode = tmNone;
+        Frame opaqueFrame;
+        RenderFrame(state, moused, control, {}, lightPalette(), opaqueFrame, ratio);
+        state.TransparentMode = tmBackOnly;
+        Frame clippedFrame;
+        RenderFrame(state, moused, control, {}, lightPalette(), clippedFrame, ratio);
+        QCOMPARE(opaqueFrame.CanvasBitmap, clippedFrame.CanvasBitmap);
+        const PolygonLists& polygons = opaqueFrame.polygons;
+        std::vector<PlacedShape> lit;
+        std::vector<PlacedShape> unlit;
+        ShapeRegionCache cache;
+        QVERIFY(cache.placeGroups(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN,
+                                  opaqueFrame.scratch.blackPerCell, lit));
+        QVERIFY(cache.placeGroups(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN,
+                                  opaqueFrame.scratch.grayPerCell, unlit));
+        QCOMPARE(ShapesApart(lit) && ShapesApart(unlit), cellsApart);
+    }
+
     // One rule wherever a material is laid: its transparent pixels show black, as its shaded copies do. The left
     // half of the material is wholly transparent.
     void materialTransparency_showsBlack_data()

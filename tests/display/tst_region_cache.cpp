@@ -1,0 +1,263 @@
+// The regions a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if Qt's
+// scan conversion gives a polygon moved by whole pixels exactly its region moved: that is checked on well over
+// a hundred thousand seeded random polygons of every sort. Then the cache's poly-polygon regions against the
+// uncached conversion, with shapes repeated and more distinct shapes than the cache keeps: the same pixels.
+
+#include "display/FrameDrawing.h"
+#include "display/RegionCache.h"
+
+#include <QtTest>
+
+#include <cstdint>
+
+namespace {
+
+// Under AddressSanitizer every allocation of Qt's region code goes through the sanitizer's allocator, some twenty
+// times slower; the checks are Qt's own conversions, proved in full by the ordinary build, so the sanitized one
+// runs a tenth of the cases.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int caseDivisor = 10;
+#else
+constexpr int caseDivisor = 1;
+#endif
+
+// A small deterministic generator (SplitMix64), the same sequence on every platform and library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    // A whole number from `low` to `high`, both included.
+    int between(int low, int high)
+    {
+        return low + int(next() % std::uint64_t(std::int64_t(high) - low + 1));
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+enum class Shape { convex, concave, selfIntersecting, degenerate };
+
+// `count` corners around (0, 0) within `reach` pixels.
+QPolygon randomPolygon(Random& random, Shape shape, int reach)
+{
+    const int count = random.between(3, 12);
+    QPolygon polygon;
+    switch (shape) {
+    case Shape::convex:
+    case Shape::concave: {
+        // Corners in order of angle: on an ellipse for a convex outline, at random distances for a star.
+        const double rx = random.between(1, reach);
+        const double ry = random.between(1, reach);
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2 * M_PI * (i + random.between(0, 99) / 100.0) / count;
+            const double scale = shape == Shape::convex ? 1.0 : random.between(10, 100) / 100.0;
+            polygon << QPoint(qRound(rx * scale * std::cos(angle)), qRound(ry * scale * std::sin(angle)));
+        }
+        break;
+    }
+    case Shape::selfIntersecting:
+        for (int i = 0; i < count; ++i)
+            polygon << QPoint(random.between(-reach, reach), random.between(-reach, reach));
+        break;
+    case Shape::degenerate: {
+        // Collinear corners, repeated corners, spikes of no width and outlines of one or two corners.
+        const QPoint step(random.between(-reach, reach) / 4, random.between(-reach, reach) / 4);
+        const QPoint start(random.between(-reach, reach), random.between(-reach, reach));
+        switch (random.between(0, 3)) {
+        case 0:
+            for (int i = 0; i < count; ++i)
+                polygon << start + step * random.between(-4, 4);
+            break;
+        case 1:
+            for (int i = 0; i < count; ++i)
+                polygon << (i % 3 == 0 ? start : QPoint(random.between(-reach, reach), random.between(-reach, reach)));
+            break;
+        case 2:
+            polygon << start << start + step << start << start - step << start;
+            break;
+        default:
+            polygon << start;
+            if (random.between(0, 1))
+                polygon << start + step;
+            break;
+        }
+        break;
+    }
+    }
+    return polygon;
+}
+
+// A random whole-pixel move, kept inside `limit` on both axes.
+QPoint randomMove(Random& random, int limit)
+{
+    return {random.between(-limit, limit), random.between(-limit, limit)};
+}
+
+} // namespace
+
+class RegionCacheTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void movedPolygon_hasTheMovedRegion_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("reach");
+        QTest::addColumn<int>("moveLimit");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<quint64>("seed");
+        // Within the frame's own coordinates, and then at the largest coordinates the cache still moves.
+        const int frameLimit = 1 << 18;
+        const int largest = (1 << 24) - 4096;
+        QTest::newRow("convex") << int(Shape::convex) << 120 << frameLimit << 25000 << quint64(1);
+        QTest::newRow("concave") << int(Shape::concave) << 120 << frameLimit << 25000 << quint64(2);
+        QTest::newRow("self-intersecting") << int(Shape::selfIntersecting) << 120 << frameLimit << 25000 << quint64(3);
+        QTest::newRow("degenerate") << int(Shape::degenerate) << 120 << frameLimit << 20000 << quint64(4);
+        QTest::newRow("huge coordinates") << int(Shape::selfIntersecting) << 150 << largest << 10000 << quint64(5);
+        // A scan conversion takes time for every row a polygon spans, so the tall ones are few.
+        QTest::newRow("huge and tall") << int(Shape::concave) << 3000 << largest << 300 << quint64(6);
+    }
+
+    void movedPolygon_hasTheMovedRegion()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, reach);
+        QFETCH(int, moveLimit);
+        QFETCH(int, cases);
+        QFETCH(quint64, seed);
+        Random random(seed);
+        for (int i = 0; i < cases / caseDivisor; ++i) {
+            const QPolygon polygon = randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
+            const QPoint move = randomMove(random, moveLimit);
+            const QRegion moved(polygon.translated(move), Qt::OddEvenFill);
+            const QRegion expected = QRegion(polygon, Qt::OddEvenFill).translated(move);
+            if (moved != expected)
+                QFAIL(qPrintable(QStringLiteral("case %1: %2 moved by (%3, %4)")
+                                     .arg(i)
+                                     .arg([&] {
+                                         QStringList corners;
+                                         for (QPoint p : polygon)
+                                             corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+                                         return corners.join(QStringLiteral(" "));
+                                     }())
+                                     .arg(move.x())
+                                     .arg(move.y())));
+        }
+    }
+
+    // Frames of groups drawn from a small set of shapes at random places, so that most groups are found in the
+    // cache and some are not; one cache serves all frames of a row.
+    void cachedPolyPolygon_matchesTheUncached_data()
+    {
+        QTest::addColumn<int>("distinctShapes");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11);
+        QTest::newRow("more shapes than the cache keeps")
+            << int(ShapeRegionCache::capacity) * 3 << 400 << quint64(12);
+    }
+
+    void cachedPolyPolygon_matchesTheUncached()
+    {
+        QFETCH(int, distinctShapes);
+        QFETCH(int, frames);
+        QFETCH(quint64, seed);
+        Random random(seed);
+        // Each shape is a group of one to four polygons of mixed sorts, overlapping one another.
+        std::vector<std::vector<QPolygon>> shapes(static_cast<std::size_t>(distinctShapes));
+        for (auto& shape : shapes) {
+            const int polygons = random.between(1, 4);
+            for (int p = 0; p < polygons; ++p)
+                shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
+        }
+        ShapeRegionCache cache;
+        for (int f = 0; f < frames; ++f) {
+            Tpoints points;
+            Tintegers vertexCounts;
+            Tintegers groups;
+            const int groupCount = random.between(1, 10);
+            for (int g = 0; g < groupCount; ++g) {
+                const auto& shape = shapes[std::size_t(random.between(0, distinctShapes - 1))];
+                const QPoint place = randomMove(random, 300);
+                for (const QPolygon& polygon : shape) {
+                    for (QPoint p : polygon)
+                        points.push_back(p + place);
+                    vertexCounts.push_back(std::int32_t(polygon.size()));
+                }
+                groups.push_back(std::int32_t(shape.size()));
+            }
+            const auto polygonCount = std::int32_t(vertexCounts.size());
+            // The same pixels; the rectangles they are cut into may differ with the order of combining.
+            const QRegion cached = cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups);
+            const QRegion uncached = PolyPolygonRegion(points, vertexCounts, polygonCount);
+            QCOMPARE(cached ^ uncached, QRegion());
+            QCOMPARE(cached.boundingRect(), uncached.boundingRect());
+            QVERIFY(cache.size() <= ShapeRegionCache::capacity);
+        }
+    }
+
+    // Shapes are apart when their bounding rectangles, where they stand, share no pixel.
+    void shapesApart_data()
+    {
+        QTest::addColumn<QPoint>("secondOffset");
+        QTest::addColumn<bool>("apart");
+        // Both shapes are the 10 x 10 square at the origin; the first stays there.
+        QTest::newRow("side by side") << QPoint(10, 0) << true;
+        QTest::newRow("one pixel over") << QPoint(9, 0) << false;
+        QTest::newRow("corners touching") << QPoint(9, 9) << false;
+        QTest::newRow("diagonal, apart") << QPoint(10, 10) << true;
+        QTest::newRow("above") << QPoint(0, -10) << true;
+        QTest::newRow("on top") << QPoint(0, 0) << false;
+    }
+
+    void shapesApart()
+    {
+        QFETCH(QPoint, secondOffset);
+        QFETCH(bool, apart);
+        const QRegion square(0, 0, 10, 10);
+        const PlacedShape third{square, QPoint(100, 100)};
+        QCOMPARE(ShapesApart({{square, QPoint()}, {square, secondOffset}, third}), apart);
+        QCOMPARE(ShapesApart({third, {square, secondOffset}, {square, QPoint()}}), apart);
+    }
+
+    // Groups that do not add up to the polygons, and counts that do not add up to the points, are converted as
+    // the uncached conversion reads them.
+    void inconsistentGroups_convertAsUncached_data()
+    {
+        QTest::addColumn<Tintegers>("vertexCounts");
+        QTest::addColumn<std::int32_t>("polygonCount");
+        QTest::addColumn<Tintegers>("groups");
+        QTest::newRow("groups short of the polygons") << Tintegers{4, 4, 4} << 3 << Tintegers{1, 1};
+        QTest::newRow("groups beyond the polygons") << Tintegers{4, 4, 4} << 3 << Tintegers{2, 2};
+        QTest::newRow("polygon count below the lists") << Tintegers{4, 4, 4} << 2 << Tintegers{1, 2};
+        QTest::newRow("counts beyond the points") << Tintegers{4, 4, 8} << 3 << Tintegers{1, 1, 1};
+        QTest::newRow("an empty polygon") << Tintegers{4, 0, 8} << 3 << Tintegers{1, 1, 1};
+        QTest::newRow("a negative group") << Tintegers{4, 4, 4} << 3 << Tintegers{-1, 2, 1};
+    }
+
+    void inconsistentGroups_convertAsUncached()
+    {
+        QFETCH(Tintegers, vertexCounts);
+        QFETCH(std::int32_t, polygonCount);
+        QFETCH(Tintegers, groups);
+        // Three overlapping squares.
+        const Tpoints points{{0, 0},  {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
+                             {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
+        ShapeRegionCache cache;
+        const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);
+        QCOMPARE(cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups), expected);
+        QCOMPARE(cache.size(), std::size_t(0));
+    }
+};
+
+QTEST_APPLESS_MAIN(RegionCacheTest)
+#include "tst_region_cache.moc"
