@@ -1,9 +1,10 @@
 // Compares two image files (PNG, or an ICO with several images) picture by picture: the same number of
 // pictures, the same sizes, and every channel of every pixel within 1 of the other.
 //
-// The program icon is drawn with antialiasing, gradients and a premultiplied-to-straight alpha conversion;
-// Qt's raster engine rounds those a little differently from one processor to the next, so regenerating it
-// on another machine can move a few edge pixels by one step. Anything larger is a real change of drawing.
+// The program icon is drawn with antialiasing, gradients and a premultiplied-to-straight alpha conversion. Two
+// machines with the same Qt package have given icons a few edge pixels apart by one step (most likely rounding
+// in Qt's raster engine); each machine regenerates its own bytes exactly. Anything larger is a real change of
+// drawing.
 
 #include <QCoreApplication>
 #include <QImage>
