@@ -6,6 +6,7 @@
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
 #include "FixedPalette.h"
+#include "MainWindowDisplay.h"
 
 #include <QtTest>
 
@@ -15,17 +16,10 @@
 
 namespace {
 
-// The main window's display: 193 x 65, five cells of nine segments.
+// The main window's display, turned and in a transparency mode.
 IndicatorState mainDisplay(const QString& text, std::int32_t angle, TQvTransparentMode mode)
 {
-    IndicatorState state;
-    state.SignNumber = 5;
-    state.IndicatorWidth = 193;
-    state.IndicatorHeight = 65;
-    state.IndicatorGap = 4;
-    state.IndicatorKind = ik9segment;
-    state.OuterBevelWidth = 1;
-    state.IndicatorString = text;
+    IndicatorState state = mainWindowDisplay(text);
     state.IndicatorAngle = angle;
     state.TransparentMode = mode;
     return state;

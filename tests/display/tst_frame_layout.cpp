@@ -1,5 +1,6 @@
 #include "display/FrameDrawing.h"
 #include "display/FrameLayout.h"
+#include "MainWindowDisplay.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -15,19 +16,6 @@ QStringList describe(const std::vector<CellContent>& cells)
     for (const CellContent& cell : cells)
         out << QString(QChar(cell.character)) + (cell.point ? QStringLiteral("+") : QString());
     return out;
-}
-
-IndicatorState mainWindowDisplay()
-{
-    IndicatorState state;
-    state.SignNumber = 5;
-    state.IndicatorWidth = 193;
-    state.IndicatorHeight = 65;
-    state.IndicatorGap = 4;
-    state.OuterBevelWidth = 1;
-    state.IndicatorKind = ik9segment;
-    state.IndicatorString = QStringLiteral("00:00");
-    return state;
 }
 
 } // namespace

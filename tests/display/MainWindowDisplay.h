@@ -1,0 +1,20 @@
+#pragma once
+
+// The display of the program's main window: five nine-segment cells on 193 x 65 pixels, a one-pixel outer bevel.
+
+#include "display/IndicatorState.h"
+
+#include <QString>
+
+inline IndicatorState mainWindowDisplay(const QString& text = QStringLiteral("00:00"))
+{
+    IndicatorState state;
+    state.SignNumber = 5;
+    state.IndicatorWidth = 193;
+    state.IndicatorHeight = 65;
+    state.IndicatorGap = 4;
+    state.OuterBevelWidth = 1;
+    state.IndicatorKind = ik9segment;
+    state.IndicatorString = text;
+    return state;
+}
