@@ -25,26 +25,9 @@ caption="Brevolo $version"
 idle_title="$caption"
 settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"
 
-run_log=""
-checks=0
-
-fail() {
-  echo "FAIL: $*"
-  if [ -n "$run_log" ] && [ -s "$run_log" ]; then
-    echo "--- program output:"; cat "$run_log"
-  fi
-  if [ -f "$settings" ]; then
-    echo "--- $settings:"; cat "$settings"
-  fi
-  exit 1
-}
-
-ok() {
-  checks=$((checks + 1))
-  echo "ok - $*"
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# shellcheck source=program_checks.sh
+source "$here/program_checks.sh"
+fail_details() { if [ -f "$settings" ]; then echo "--- $settings:"; cat "$settings"; fi; }
 
 # Starts the program with the given arguments and a fresh, empty settings folder; sets $pid and $run_log.
 start_program() {

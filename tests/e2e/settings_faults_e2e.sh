@@ -19,24 +19,9 @@ x_session_start || exit 1
 
 folder="$XDG_CONFIG_HOME/Vantreo"
 settings="$folder/Brev.conf"
-run_log=""
-checks=0
-
-fail() {
-  echo "FAIL: $*"
-  if [ -n "$run_log" ] && [ -s "$run_log" ]; then
-    echo "--- program output:"; cat "$run_log"
-  fi
-  echo "--- $folder:"; ls -la "$folder"
-  exit 1
-}
-
-ok() {
-  checks=$((checks + 1))
-  echo "ok - $*"
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# shellcheck source=program_checks.sh
+source "$here/program_checks.sh"
+fail_details() { echo "--- $folder:"; ls -la "$folder"; }
 
 start_program() {
   run_log="$x_work/$1.log"
