@@ -22,10 +22,13 @@ int main(int argc, char* argv[])
 
     F_Brev::TFBrev mainWindow;
     F_Brev::FBrev = &mainWindow;
+    mainWindow.show();
+
+    // Built once the main window has asked to be mapped, so that the window manager frames it meanwhile; it still
+    // exists before the first event is handled, and stays hidden until a countdown ends.
     F_Brev2::TFBrev2 alertWindow(&mainWindow);
     F_Brev2::FBrev2 = &alertWindow;
 
-    mainWindow.show();
     const int status = QApplication::exec();
 
     F_Brev2::FBrev2 = nullptr;
