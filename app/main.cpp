@@ -3,12 +3,16 @@
 #include "app/UnitInitialization.h"
 #include "common/ApplicationTitle.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FontConfigWarmup.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // Runs while the application object connects to the display; the windows below are the first to need fonts.
+    platform::FontConfigWarmup fontConfig;
+
     F_Brev::InitializeUnit();
 
     QApplication application(argc, argv);
@@ -20,6 +24,7 @@ int main(int argc, char* argv[])
     // window title.
     PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
 
+    fontConfig.wait();
     F_Brev::TFBrev mainWindow;
     F_Brev::FBrev = &mainWindow;
     mainWindow.show();
