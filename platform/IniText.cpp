@@ -41,26 +41,41 @@ private:
     bool m_ready = false;
 };
 
-// The value of `key` read straight from the text when the text has one of the two shapes whose reading by
-// QSettings is certain: empty (no keys), or exactly what a save writes for one key of letters and digits holding
-// an integer, "[General]\n<key>=<optional minus and digits>\n", which QSettings reads as that string. Reading
-// those without the scratch file saves the program's start some 0.3 ms (a folder, a file and a lock file made
-// and removed); every other text goes to QSettings.
-std::optional<QVariant> plainIniValue(const QByteArray& text, const QString& key)
+// The two shapes of text whose reading and writing by QSettings is certain are handled without the scratch file,
+// which costs the program some 0.3 ms at start and half a megabyte of memory at its save (a folder, a file and a
+// lock file made and removed, QSettings' parser and writer): the empty text (no keys), and exactly what a save
+// writes for one key of letters and digits holding an integer, "[General]\n<key>=<optional minus and digits>\n",
+// which QSettings reads as that string. Every other text goes to QSettings.
+
+bool isPlainKey(const QString& key)
 {
-    if (text.isEmpty())
-        return QVariant();
-    const auto isPlain = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
-    if (key.isEmpty() || !std::all_of(key.begin(), key.end(), isPlain))
+    return !key.isEmpty() &&
+           std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+bool isIntegerText(QByteArrayView text)
+{
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QByteArray savedShapeHead(const QString& key)
+{
+    return "[General]\n" + key.toLatin1() + '=';
+}
+
+// The integer the text holds for `key` when the text has the saved shape.
+std::optional<QByteArrayView> savedShapeInteger(const QByteArray& text, const QString& key)
+{
+    if (!isPlainKey(key))
         return std::nullopt;
-    const QByteArray head = "[General]\n" + key.toLatin1() + '=';
+    const QByteArray head = savedShapeHead(key);
     if (!text.startsWith(head) || !text.endsWith('\n'))
         return std::nullopt;
     const QByteArrayView value = QByteArrayView(text).sliced(head.size(), text.size() - head.size() - 1);
-    const QByteArrayView digits = value.startsWith('-') ? value.sliced(1) : value;
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!isIntegerText(value))
         return std::nullopt;
-    return QVariant(QString::fromLatin1(value));
+    return value;
 }
 
 bool processIsGone(qint64 pid)
@@ -100,8 +115,10 @@ void RemoveDeadScratchFolders()
 
 std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
 {
-    if (std::optional<QVariant> plain = plainIniValue(text, key))
-        return plain;
+    if (text.isEmpty())
+        return QVariant();
+    if (const std::optional<QByteArrayView> integer = savedShapeInteger(text, key))
+        return QVariant(QString::fromLatin1(*integer));
     const ScratchIniFile scratch(text);
     if (!scratch.isReady())
         return std::nullopt;
@@ -113,6 +130,11 @@ std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
 
 std::optional<QByteArray> IniWithValue(const QByteArray& text, const QString& key, const QVariant& value)
 {
+    if (value.typeId() == QMetaType::QString && isPlainKey(key) && (text.isEmpty() || savedShapeInteger(text, key))) {
+        const QByteArray integer = value.toString().toLatin1();
+        if (isIntegerText(integer))
+            return savedShapeHead(key) + integer + '\n';
+    }
     const ScratchIniFile scratch(text);
     if (!scratch.isReady())
         return std::nullopt;

@@ -23,6 +23,27 @@ static std::optional<QVariant> qsettingsValue(const QByteArray& text, const QStr
     return settings.value(key);
 }
 
+// What QSettings itself writes when it sets `key` to `value` in a file holding the text.
+static std::optional<QByteArray> qsettingsWithValue(const QByteArray& text, const QString& key, const QVariant& value)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return std::nullopt;
+    file.close();
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(key, value);
+        settings.sync();
+        if (settings.status() == QSettings::AccessError)
+            return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 class TestIniText : public QObject {
     Q_OBJECT
 
@@ -74,6 +95,47 @@ private slots:
             QCOMPARE(read->typeId(), expected->typeId());
             QCOMPARE(*read, *expected);
         }
+    }
+
+    // A save of an integer into an empty text or one as saved is written without QSettings; every row must give
+    // the bytes QSettings writes.
+    void withValue_sameAsQSettings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        const QString preset = QStringLiteral("Preset");
+        const QByteArray saved("[General]\nPreset=150\n");
+        QTest::newRow("empty") << QByteArray() << preset << QVariant(QStringLiteral("180"));
+        QTest::newRow("as saved") << saved << preset << QVariant(QStringLiteral("195"));
+        QTest::newRow("largest") << saved << preset << QVariant(QStringLiteral("4294967295"));
+        QTest::newRow("negative") << saved << preset << QVariant(QStringLiteral("-15"));
+        QTest::newRow("same value") << saved << preset << QVariant(QStringLiteral("150"));
+        QTest::newRow("text value") << saved << preset << QVariant(QStringLiteral("three minutes"));
+        QTest::newRow("value with a space") << QByteArray() << preset << QVariant(QStringLiteral("1 2"));
+        QTest::newRow("number value") << saved << preset << QVariant(180);
+        QTest::newRow("old text value") << QByteArray("[General]\nPreset=abc\n") << preset
+                                        << QVariant(QStringLiteral("180"));
+        QTest::newRow("second key") << QByteArray("[General]\nPreset=150\nOther=1\n") << preset
+                                    << QVariant(QStringLiteral("180"));
+        QTest::newRow("other key only") << QByteArray("[General]\nOther=1\n") << preset
+                                        << QVariant(QStringLiteral("180"));
+        QTest::newRow("other section") << QByteArray("[Other]\nPreset=150\n") << preset
+                                       << QVariant(QStringLiteral("180"));
+        QTest::newRow("carriage return") << QByteArray("[General]\r\nPreset=150\r\n") << preset
+                                         << QVariant(QStringLiteral("180"));
+        QTest::newRow("key with a group") << saved << QStringLiteral("a/Preset") << QVariant(QStringLiteral("180"));
+        QTest::newRow("key with a space") << saved << QStringLiteral("a b") << QVariant(QStringLiteral("180"));
+    }
+
+    void withValue_sameAsQSettings()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        const std::optional<QByteArray> expected = qsettingsWithValue(text, key, value);
+        QVERIFY(expected);
+        QCOMPARE(platform::IniWithValue(text, key, value), expected);
     }
 };
 
