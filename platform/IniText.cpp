@@ -1,8 +1,9 @@
 #include "platform/IniText.h"
 
+#include "platform/LeftoverNames.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@ namespace platform {
 namespace {
 
 const QString scratchPrefix = QStringLiteral("brevolo-settings-");
+const QString scratchFileName = QStringLiteral("settings.ini");
 
 // A file holding the text, in a folder of its own that goes away with this object. The folder's name is new
 // each time, so QSettings' cache, which knows files by their path, never answers from an earlier text.
@@ -34,7 +36,7 @@ public:
     }
 
     bool isReady() const { return m_ready; }
-    QString path() const { return m_folder.filePath(QStringLiteral("settings.ini")); }
+    QString path() const { return m_folder.filePath(scratchFileName); }
 
 private:
     QTemporaryDir m_folder;
@@ -87,12 +89,15 @@ bool processIsGone(qint64 pid)
 
 void RemoveDeadScratchFolders()
 {
-    const QRegularExpression shape(QStringLiteral("^%1([0-9]+)-[A-Za-z0-9]{6}$").arg(scratchPrefix));
-    const QRegularExpression scratchFile(QStringLiteral("^settings\\.ini(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    const auto isScratchFile = [](const QString& name) {
+        return name == scratchFileName || name == scratchFileName + QStringLiteral(".lock") ||
+               IsTemporaryFileOf(name, scratchFileName);
+    };
     QDir temp = QDir::temp();
-    for (const QString& entry : temp.entryList({scratchPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
-        const QRegularExpressionMatch match = shape.match(entry);
-        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()))
+    // No name filter: QDir would match it with a regular expression.
+    for (const QString& entry : temp.entryList(QDir::Dirs | QDir::Hidden)) {
+        const std::optional<qint64> process = ScratchFolderProcess(entry, scratchPrefix);
+        if (!process || !processIsGone(*process))
             continue;
         const QString path = temp.filePath(entry);
         struct stat status {};
@@ -104,7 +109,7 @@ void RemoveDeadScratchFolders()
         const QStringList inside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         bool onlyScratch = true;
         for (const QString& name : inside)
-            onlyScratch = onlyScratch && scratchFile.match(name).hasMatch() && QFileInfo(folder.filePath(name)).isFile();
+            onlyScratch = onlyScratch && isScratchFile(name) && QFileInfo(folder.filePath(name)).isFile();
         if (!onlyScratch)
             continue;
         for (const QString& name : inside)
