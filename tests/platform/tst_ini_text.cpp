@@ -7,16 +7,22 @@
 
 #include <optional>
 
+// The path of a file holding the text, in the folder; empty when it cannot be written. A new folder each time, so
+// that QSettings' cache of files by path never answers.
+static QString fileHolding(const QTemporaryDir& folder, const QByteArray& text)
+{
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+}
+
 // What QSettings itself reads for `key` from a file holding the text: the answer IniValue must give.
 static std::optional<QVariant> qsettingsValue(const QByteArray& text, const QString& key)
 {
-    // A new folder each time, so that QSettings' cache of files by path never answers.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("settings.ini"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    const QTemporaryDir folder;
+    const QString path = fileHolding(folder, text);
+    if (path.isEmpty())
         return std::nullopt;
-    file.close();
     const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return std::nullopt;
@@ -26,12 +32,10 @@ static std::optional<QVariant> qsettingsValue(const QByteArray& text, const QStr
 // What QSettings itself writes when it sets `key` to `value` in a file holding the text.
 static std::optional<QByteArray> qsettingsWithValue(const QByteArray& text, const QString& key, const QVariant& value)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("settings.ini"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    const QTemporaryDir folder;
+    const QString path = fileHolding(folder, text);
+    if (path.isEmpty())
         return std::nullopt;
-    file.close();
     {
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(key, value);
@@ -39,6 +43,7 @@ static std::optional<QByteArray> qsettingsWithValue(const QByteArray& text, cons
         if (settings.status() == QSettings::AccessError)
             return std::nullopt;
     }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
