@@ -44,10 +44,10 @@ private:
 };
 
 // The two shapes of text whose reading and writing by QSettings is certain are handled without the scratch file,
-// which costs the program some 0.3 ms at start and half a megabyte of memory at its save (a folder, a file and a
-// lock file made and removed, QSettings' parser and writer): the empty text (no keys), and exactly what a save
-// writes for one key of letters and digits holding an integer, "[General]\n<key>=<optional minus and digits>\n",
-// which QSettings reads as that string. Every other text goes to QSettings.
+// which costs some 0.3 ms at the program's start (a folder, a file and a lock file made and removed): the empty
+// text (no keys), and exactly what a save writes for one key of letters and digits holding an integer,
+// "[General]\n<key>=<optional minus and digits>\n", which QSettings reads as that string. Every other text goes
+// to QSettings.
 
 bool isPlainKey(const QString& key)
 {
