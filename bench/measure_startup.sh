@@ -3,11 +3,14 @@
 # (bench/baseline): one with the same kinds of widgets as brevolo's main window, and a bare QLCDNumber window. On a
 # private Xvfb with openbox. A measurement run by hand, not a test.
 #
-# Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] [-b OTHER_BREVOLO]
+# Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] [-b OTHER_BREVOLO] [-s]
 #                                 BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW
 #   e.g. bench/measure_startup.sh build/app/brevolo build/bench/baseline/same_widgets_window \
 #          build/bench/baseline/bare_lcd_window
 # -b adds a second brevolo (another build, say the one before a change) to every measurement, in the same runs.
+# -s runs everything on a private session bus, as on a desktop. Without one (the default), Qt's accessibility
+# bridge in every program makes libdbus autolaunch a bus (dbus-launch) at each start, and waits for it: 4-20 ms
+# of each start-up, in brevolo and in the stock windows alike, and most of the runs' spread.
 # Build them all in Release or RelWithDebInfo, without sanitizers. Needs Xvfb, openbox, xdotool, wmctrl, xev
 # (x11-utils) and GNU time (/usr/bin/time, package "time").
 #
@@ -22,17 +25,20 @@ runs=20
 memory_runs=5
 countdown=60
 other=""
-while getopts "n:m:c:b:" option; do
+session_bus=""
+arguments=("$@")
+while getopts "n:m:c:b:s" option; do
   case $option in
     n) runs=$OPTARG ;;
     m) memory_runs=$OPTARG ;;
     c) countdown=$OPTARG ;;
     b) other=$(realpath "$OPTARG") ;;
+    s) session_bus=yes ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
+usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] [-s] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
 brevolo=$(realpath "${1:?$usage}")
 same=$(realpath "${2:?$usage}")
 bare=$(realpath "${3:?$usage}")
@@ -51,7 +57,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../tests/e2e/x_session.sh
 source "$here/../tests/e2e/x_session.sh"
 x_require_tools xev /usr/bin/time stdbuf
+if [ -n "$session_bus" ]; then
+  # shellcheck source=../tests/e2e/private_bus.sh
+  source "$here/../tests/e2e/private_bus.sh"
+  # Runs this script again inside dbus-run-session; returns at once in that inner run.
+  private_bus_enter "${arguments[@]}"
+fi
 x_session_start || exit 1
+[ -n "$session_bus" ] && private_bus_use
 
 # shellcheck source=startup_map.sh
 source "$here/startup_map.sh"
@@ -70,6 +83,7 @@ stats() {
 median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
+echo "session bus: ${session_bus:+private, }${DBUS_SESSION_BUS_ADDRESS:-none (autolaunched by each program)}"
 for name in "${names[@]}"; do
   printf '%-14s %s\n' "$name:" "${program[$name]}"
 done
