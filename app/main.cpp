@@ -3,12 +3,16 @@
 #include "app/UnitInitialization.h"
 #include "common/ApplicationTitle.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FontConfigWarmup.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // Runs while the application object connects to the display; the windows below are the first to need fonts.
+    platform::FontConfigWarmup fontConfig;
+
     F_Brev::InitializeUnit();
 
     QApplication application(argc, argv);
@@ -20,12 +24,16 @@ int main(int argc, char* argv[])
     // window title.
     PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
 
+    fontConfig.wait();
     F_Brev::TFBrev mainWindow;
     F_Brev::FBrev = &mainWindow;
+    mainWindow.show();
+
+    // Built once the main window has asked to be mapped, so that the window manager frames it meanwhile; it still
+    // exists before the first event is handled, and stays hidden until a countdown ends.
     F_Brev2::TFBrev2 alertWindow(&mainWindow);
     F_Brev2::FBrev2 = &alertWindow;
 
-    mainWindow.show();
     const int status = QApplication::exec();
 
     F_Brev2::FBrev2 = nullptr;

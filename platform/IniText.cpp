@@ -1,11 +1,13 @@
 #include "platform/IniText.h"
 
+#include "platform/LeftoverNames.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <signal.h>
@@ -17,6 +19,7 @@ namespace platform {
 namespace {
 
 const QString scratchPrefix = QStringLiteral("brevolo-settings-");
+const QString scratchFileName = QStringLiteral("settings.ini");
 
 // A file holding the text, in a folder of its own that goes away with this object. The folder's name is new
 // each time, so QSettings' cache, which knows files by their path, never answers from an earlier text.
@@ -33,12 +36,49 @@ public:
     }
 
     bool isReady() const { return m_ready; }
-    QString path() const { return m_folder.filePath(QStringLiteral("settings.ini")); }
+    QString path() const { return m_folder.filePath(scratchFileName); }
 
 private:
     QTemporaryDir m_folder;
     bool m_ready = false;
 };
+
+// The two shapes of text whose reading and writing by QSettings is certain are handled without the scratch file,
+// which costs some 0.3 ms at the program's start (a folder, a file and a lock file made and removed): the empty
+// text (no keys), and exactly what a save writes for one key of letters and digits holding an integer,
+// "[General]\n<key>=<optional minus and digits>\n", which QSettings reads as that string. Every other text goes
+// to QSettings.
+
+bool isPlainKey(const QString& key)
+{
+    return !key.isEmpty() &&
+           std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+bool isIntegerText(QByteArrayView text)
+{
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QByteArray savedShapeHead(const QString& key)
+{
+    return "[General]\n" + key.toLatin1() + '=';
+}
+
+// The integer the text holds for `key` when the text has the saved shape.
+std::optional<QByteArrayView> savedShapeInteger(const QByteArray& text, const QString& key)
+{
+    if (!isPlainKey(key))
+        return std::nullopt;
+    const QByteArray head = savedShapeHead(key);
+    if (!text.startsWith(head) || !text.endsWith('\n'))
+        return std::nullopt;
+    const QByteArrayView value = QByteArrayView(text).sliced(head.size(), text.size() - head.size() - 1);
+    if (!isIntegerText(value))
+        return std::nullopt;
+    return value;
+}
 
 bool processIsGone(qint64 pid)
 {
@@ -49,12 +89,15 @@ bool processIsGone(qint64 pid)
 
 void RemoveDeadScratchFolders()
 {
-    const QRegularExpression shape(QStringLiteral("^%1([0-9]+)-[A-Za-z0-9]{6}$").arg(scratchPrefix));
-    const QRegularExpression scratchFile(QStringLiteral("^settings\\.ini(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    const auto isScratchFile = [](const QString& name) {
+        return name == scratchFileName || name == scratchFileName + QStringLiteral(".lock") ||
+               IsTemporaryFileOf(name, scratchFileName);
+    };
     QDir temp = QDir::temp();
-    for (const QString& entry : temp.entryList({scratchPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
-        const QRegularExpressionMatch match = shape.match(entry);
-        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()))
+    // No name filter: QDir would match it with a regular expression.
+    for (const QString& entry : temp.entryList(QDir::Dirs | QDir::Hidden)) {
+        const std::optional<qint64> process = ScratchFolderProcess(entry, scratchPrefix);
+        if (!process || !processIsGone(*process))
             continue;
         const QString path = temp.filePath(entry);
         struct stat status {};
@@ -66,7 +109,7 @@ void RemoveDeadScratchFolders()
         const QStringList inside = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         bool onlyScratch = true;
         for (const QString& name : inside)
-            onlyScratch = onlyScratch && scratchFile.match(name).hasMatch() && QFileInfo(folder.filePath(name)).isFile();
+            onlyScratch = onlyScratch && isScratchFile(name) && QFileInfo(folder.filePath(name)).isFile();
         if (!onlyScratch)
             continue;
         for (const QString& name : inside)
@@ -77,6 +120,10 @@ void RemoveDeadScratchFolders()
 
 std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
 {
+    if (text.isEmpty())
+        return QVariant();
+    if (const std::optional<QByteArrayView> integer = savedShapeInteger(text, key))
+        return QVariant(QString::fromLatin1(*integer));
     const ScratchIniFile scratch(text);
     if (!scratch.isReady())
         return std::nullopt;
@@ -88,6 +135,11 @@ std::optional<QVariant> IniValue(const QByteArray& text, const QString& key)
 
 std::optional<QByteArray> IniWithValue(const QByteArray& text, const QString& key, const QVariant& value)
 {
+    if (value.typeId() == QMetaType::QString && isPlainKey(key) && (text.isEmpty() || savedShapeInteger(text, key))) {
+        const QByteArray integer = value.toString().toLatin1();
+        if (isIntegerText(integer))
+            return savedShapeHead(key) + integer + '\n';
+    }
     const ScratchIniFile scratch(text);
     if (!scratch.isReady())
         return std::nullopt;

@@ -17,6 +17,8 @@ build_packages=(build-essential cmake ninja-build pkg-config
                 qt6-wayland)  # the program runs natively on a Wayland session
 # The Designer plugin and its QUiLoader test (the UiTools CMake package also needs the OpenGL ones).
 build_packages+=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
+# fontconfig, whose configuration the program loads beside its connection to the display.
+build_packages+=(libfontconfig-dev)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
