@@ -7,12 +7,14 @@
 #include "common/PxUtils.h"
 #include "platform/ResourceSound.h"
 #include "resources/GlyphImages.h"
+#include "resources/ImageFile.h"
 #include "resources/ProgramResources.h"
 #include "ui_F_Brev2.h"
 
 #include <QApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScreen>
 
 namespace F_Brev2 {
@@ -25,6 +27,7 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
     ProgramResources::Initialize();
     F_Brev::InstallWindowAccessibility();
     m_ui->setupUi(this);
+    m_ui->Image->setPixmap(QPixmap::fromImage(ReadImageFile(ProgramResources::Picture32)));
     setFont(F_Brev::TahomaPixels(11));
     m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));
     m_ui->BBOK->setFont(F_Brev::TahomaPixels(13, true));

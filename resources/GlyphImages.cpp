@@ -1,5 +1,7 @@
 #include "resources/GlyphImages.h"
 
+#include "resources/ImageFile.h"
+
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -75,5 +77,5 @@ QString doubleResolutionPath(const QString& path)
 QIcon glyphIcon(const QString& path, int imageCount)
 {
     const QString doublePath = doubleResolutionPath(path);
-    return glyphIcon(QImage(path), QFileInfo::exists(doublePath) ? QImage(doublePath) : QImage(), imageCount);
+    return glyphIcon(ReadImageFile(path), QFileInfo::exists(doublePath) ? ReadImageFile(doublePath) : QImage(), imageCount);
 }

@@ -1,5 +1,9 @@
 #include "resources/ProgramResources.h"
 
+#include "resources/ImageFile.h"
+
+#include <QPixmap>
+
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -20,7 +24,7 @@ QIcon WindowIcon()
     Initialize();
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/brevolo-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(ReadImageFile(QStringLiteral(":/icons/brevolo-%1.png").arg(size))));
     return icon;
 }
 
