@@ -3,8 +3,9 @@
 # itself the same way (bench/baseline/ticking_lcd_window), on a private Xvfb with openbox. A measurement run by hand,
 # not a test.
 #
-# Usage: bench/measure_countdown_cpu.sh [-r ROUNDS] [-s SECONDS] BREVOLO TICKING_LCD_WINDOW
+# Usage: bench/measure_countdown_cpu.sh [-r ROUNDS] [-s SECONDS] [-b OTHER_BREVOLO] BREVOLO TICKING_LCD_WINDOW
 #   e.g. bench/measure_countdown_cpu.sh build/app/brevolo build/bench/baseline/ticking_lcd_window
+# -b adds a second brevolo (another build, say the one before a change), counting, to the same rounds.
 # Build both in Release or RelWithDebInfo, without sanitizers. Needs Xvfb, openbox, xdotool, wmctrl.
 #
 # Each round starts "brevolo 5:00 /START", the stock window, and an idle brevolo (no countdown: its 200 ms tick
@@ -16,10 +17,12 @@ set -uo pipefail
 
 rounds=5
 seconds=30
-while getopts "r:s:" option; do
+other=""
+while getopts "r:s:b:" option; do
   case $option in
     r) rounds=$OPTARG ;;
     s) seconds=$OPTARG ;;
+    b) other=$(realpath "$OPTARG") ;;
     *) exit 2 ;;
   esac
 done
@@ -63,9 +66,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR +
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 echo "brevolo: $brevolo"
 echo "stock:   $ticking"
+[ -n "$other" ] && echo "other:   $other"
 echo "$rounds rounds of $seconds s each"
 
 names=(counting stock idle)
+[ -n "$other" ] && names+=(other)
 for name in "${names[@]}"; do : >"$x_work/$name.cpu"; : >"$x_work/$name.wake"; done
 for ((round = 0; round < rounds; round++)); do
   for name in "${names[@]}"; do
@@ -73,6 +78,7 @@ for ((round = 0; round < rounds; round++)); do
       counting) out=$(measure "$brevolo" 5:00 /START) ;;
       stock) out=$(measure "$ticking" 300) ;;
       idle) out=$(measure "$brevolo") ;;
+      other) out=$(measure "$other" 5:00 /START) ;;
     esac || exit 1
     read -r cpu wake <<<"$out"
     echo "$cpu" >>"$x_work/$name.cpu"
@@ -87,8 +93,11 @@ for name in "${names[@]}"; do
   cpu_median[$name]=$(median <"$x_work/$name.cpu")
   printf '  %-30s %6s ms/min  %5s wake-ups/s   (all: %s)\n' \
     "$(case $name in counting) echo "brevolo 5:00 /START, counting" ;; stock) echo "ticking_lcd_window" ;;
-         idle) echo "brevolo idle" ;; esac)" \
+         idle) echo "brevolo idle" ;; other) echo "other brevolo, counting" ;; esac)" \
     "${cpu_median[$name]}" "$(median <"$x_work/$name.wake")" "$(sort -g "$x_work/$name.cpu" | tr '\n' ' ')"
 done
 awk -v c="${cpu_median[counting]}" -v s="${cpu_median[stock]}" \
   'BEGIN { printf "  counting / stock: %.2f; counting: %.1f ms per minute (target <= 50)\n", c / s, c }'
+if [ -n "$other" ]; then
+  awk -v c="${cpu_median[counting]}" -v o="${cpu_median[other]}" 'BEGIN { printf "  counting / other: %.2f\n", c / o }'
+fi
