@@ -160,6 +160,42 @@ void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, s
     }
 }
 
+void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans& spans)
+{
+    spans.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    // Within a row both lists run left to right without overlaps, so the one that ends first can be dropped.
+    while (i < first.size() && j < second.size()) {
+        const PixelSpan& a = first[i];
+        const PixelSpan& b = second[j];
+        if (a.y != b.y) {
+            (a.y < b.y ? i : j) += 1;
+            continue;
+        }
+        const std::int32_t left = std::max(a.left, b.left);
+        const std::int32_t right = std::min(a.right, b.right);
+        if (left < right)
+            spans.push_back({a.y, left, right});
+        (a.right <= b.right ? i : j) += 1;
+    }
+}
+
+void SpansOfRegion(const QRegion& region, PixelSpans& spans)
+{
+    spans.clear();
+    // QRegion keeps its rectangles in bands of rows, left to right within a band, and never touching sideways.
+    for (auto band = region.begin(); band != region.end();) {
+        auto bandEnd = band;
+        while (bandEnd != region.end() && bandEnd->top() == band->top())
+            ++bandEnd;
+        for (int y = band->top(); y <= band->bottom(); ++y)
+            for (auto rect = band; rect != bandEnd; ++rect)
+                spans.push_back({y, rect->left(), rect->left() + rect->width()});
+        band = bandEnd;
+    }
+}
+
 QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects)
 {
     rects.clear();

@@ -82,6 +82,12 @@ struct PlacedSpans
 void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, std::vector<std::int64_t>& scratch,
                         std::vector<std::size_t>& cursors);
 
+// The pixels both span lists cover.
+void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans& spans);
+
+// A region's pixels as spans, for pixels that only Qt's conversion could give.
+void SpansOfRegion(const QRegion& region, PixelSpans& spans);
+
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.
 QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects);

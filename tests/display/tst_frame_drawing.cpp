@@ -562,7 +562,7 @@ private slots:
         const PolygonLists& polygons = opaqueFrame.polygons;
         std::vector<PlacedShape> lit;
         std::vector<PlacedShape> unlit;
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         QVERIFY(cache.placeGroups(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN,
                                   opaqueFrame.scratch.blackPerCell, lit));
         QVERIFY(cache.placeGroups(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN,

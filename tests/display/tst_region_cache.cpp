@@ -71,9 +71,13 @@ private slots:
         QTest::addColumn<int>("distinctShapes");
         QTest::addColumn<int>("frames");
         QTest::addColumn<quint64>("seed");
-        QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11);
+        QTest::addColumn<QPoint>("centre");
+        QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11) << QPoint();
         QTest::newRow("more shapes than the cache keeps")
-            << int(ShapeRegionCache::capacity) * 3 << 400 << quint64(12);
+            << int(ShapeSpanCache::capacity) * 3 << 400 << quint64(12) << QPoint();
+        // Frames with corners on both sides of the scan conversion's limit, the ones past it left to Qt.
+        QTest::newRow("across the coordinate limit")
+            << 12 << 200 << quint64(13) << QPoint(ScanCoordinateLimit - 200, -ScanCoordinateLimit);
     }
 
     void cachedPolyPolygon_matchesTheUncached()
@@ -81,6 +85,7 @@ private slots:
         QFETCH(int, distinctShapes);
         QFETCH(int, frames);
         QFETCH(quint64, seed);
+        QFETCH(QPoint, centre);
         Random random(seed);
         // Each shape is a group of one to four polygons of mixed sorts, overlapping one another.
         std::vector<std::vector<QPolygon>> shapes(static_cast<std::size_t>(distinctShapes));
@@ -89,7 +94,7 @@ private slots:
             for (int p = 0; p < polygons; ++p)
                 shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
         }
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         for (int f = 0; f < frames; ++f) {
             Tpoints points;
             Tintegers vertexCounts;
@@ -97,7 +102,7 @@ private slots:
             const int groupCount = random.between(1, 10);
             for (int g = 0; g < groupCount; ++g) {
                 const auto& shape = shapes[std::size_t(random.between(0, distinctShapes - 1))];
-                const QPoint place = randomMove(random, 300);
+                const QPoint place = centre + randomMove(random, 300);
                 for (const QPolygon& polygon : shape) {
                     for (QPoint p : polygon)
                         points.push_back(p + place);
@@ -111,7 +116,7 @@ private slots:
             const QRegion uncached = PolyPolygonRegion(points, vertexCounts, polygonCount);
             QCOMPARE(cached ^ uncached, QRegion());
             QCOMPARE(cached.boundingRect(), uncached.boundingRect());
-            QVERIFY(cache.size() <= ShapeRegionCache::capacity);
+            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
         }
     }
 
@@ -120,7 +125,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("secondOffset");
         QTest::addColumn<bool>("apart");
-        // Both shapes are the 10 x 10 square at the origin; the first stays there.
+        // Both shapes are the 10 x 10 pixel square at the origin; the first stays there, and a third far off.
         QTest::newRow("side by side") << QPoint(10, 0) << true;
         QTest::newRow("one pixel over") << QPoint(9, 0) << false;
         QTest::newRow("corners touching") << QPoint(9, 9) << false;
@@ -133,10 +138,26 @@ private slots:
     {
         QFETCH(QPoint, secondOffset);
         QFETCH(bool, apart);
-        const QRegion square(0, 0, 10, 10);
-        const PlacedShape third{square, QPoint(100, 100)};
-        QCOMPARE(ShapesApart({{square, QPoint()}, {square, secondOffset}, third}), apart);
-        QCOMPARE(ShapesApart({third, {square, secondOffset}, {square, QPoint()}}), apart);
+        const auto square = [](QPoint at) {
+            return Tpoints{at, at + QPoint(10, 0), at + QPoint(10, 10), at + QPoint(0, 10)};
+        };
+        const auto placed = [&](std::initializer_list<QPoint> places) {
+            Tpoints points;
+            for (QPoint at : places) {
+                const Tpoints corners = square(at);
+                points.insert(points.end(), corners.begin(), corners.end());
+            }
+            const Tintegers counts(places.size(), 4);
+            std::vector<PlacedShape> shapes;
+            ShapeSpanCache cache;
+            const bool placedAll = cache.placeGroups(points, counts, std::int32_t(counts.size()),
+                                                     Tintegers(places.size(), 1), shapes);
+            return placedAll ? shapes : std::vector<PlacedShape>();
+        };
+        const auto forward = placed({QPoint(), secondOffset, QPoint(100, 100)});
+        QCOMPARE(forward.size(), std::size_t(3));
+        QCOMPARE(ShapesApart(forward), apart);
+        QCOMPARE(ShapesApart(placed({QPoint(100, 100), secondOffset, QPoint()})), apart);
     }
 
     // Groups that do not add up to the polygons, and counts that do not add up to the points, are converted as
@@ -162,7 +183,7 @@ private slots:
         // Three overlapping squares.
         const Tpoints points{{0, 0},  {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);
         QCOMPARE(cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups), expected);
         QCOMPARE(cache.size(), std::size_t(0));
