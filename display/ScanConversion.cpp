@@ -184,14 +184,22 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
 void SpansOfRegion(const QRegion& region, PixelSpans& spans)
 {
     spans.clear();
-    // QRegion keeps its rectangles in bands of rows, left to right within a band, and never touching sideways.
+    // QRegion keeps its rectangles in bands of rows, left to right within a band; a polygon's region can have
+    // rectangles that touch sideways, which become one span.
     for (auto band = region.begin(); band != region.end();) {
         auto bandEnd = band;
         while (bandEnd != region.end() && bandEnd->top() == band->top())
             ++bandEnd;
-        for (int y = band->top(); y <= band->bottom(); ++y)
-            for (auto rect = band; rect != bandEnd; ++rect)
-                spans.push_back({y, rect->left(), rect->left() + rect->width()});
+        for (int y = band->top(); y <= band->bottom(); ++y) {
+            const std::size_t rowStart = spans.size();
+            for (auto rect = band; rect != bandEnd; ++rect) {
+                const PixelSpan span{y, rect->left(), rect->left() + rect->width()};
+                if (spans.size() > rowStart && spans.back().right == span.left)
+                    spans.back().right = span.right;
+                else
+                    spans.push_back(span);
+            }
+        }
         band = bandEnd;
     }
 }

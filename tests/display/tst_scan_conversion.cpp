@@ -16,23 +16,12 @@ using namespace RandomPolygons;
 
 namespace {
 
-// A region's pixels as spans, in the order the conversion gives them.
+// A region's pixels as spans, in the order the conversion gives them (SpansOfRegion is itself checked below).
 PixelSpans spansOf(const QRegion& region)
 {
-    PixelSpans rows;
-    for (const QRect& rect : region)
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            rows.push_back({y, rect.left(), rect.left() + rect.width()});
-    std::sort(rows.begin(), rows.end(),
-              [](const PixelSpan& a, const PixelSpan& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
-    PixelSpans joined;
-    for (const PixelSpan& span : rows) {
-        if (!joined.empty() && joined.back().y == span.y && joined.back().right == span.left)
-            joined.back().right = span.right;
-        else
-            joined.push_back(span);
-    }
-    return joined;
+    PixelSpans spans;
+    SpansOfRegion(region, spans);
+    return spans;
 }
 
 QString describe(const QPolygon& polygon)
@@ -41,6 +30,37 @@ QString describe(const QPolygon& polygon)
     for (QPoint p : polygon)
         corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
     return corners.join(QStringLiteral(" "));
+}
+
+// What breaks the form QRegion keeps its rectangles in, or nothing.
+QString formFault(const QRegion& region)
+{
+    const std::vector<QRect> rects(region.begin(), region.end());
+    std::size_t previousBand = 0;
+    std::size_t band = 0;
+    while (band < rects.size()) {
+        std::size_t end = band + 1;
+        for (; end < rects.size() && rects[end].top() == rects[band].top(); ++end) {
+            if (rects[end].bottom() != rects[band].bottom())
+                return QStringLiteral("a band of two heights at row %1").arg(rects[band].top());
+            if (rects[end].left() <= rects[end - 1].right() + 1)
+                return QStringLiteral("rectangles touching at row %1").arg(rects[band].top());
+        }
+        if (band > 0) {
+            if (rects[band].top() <= rects[previousBand].bottom())
+                return QStringLiteral("bands overlapping at row %1").arg(rects[band].top());
+            const bool sameSpans = end - band == band - previousBand
+                && std::equal(rects.begin() + std::ptrdiff_t(band), rects.begin() + std::ptrdiff_t(end),
+                              rects.begin() + std::ptrdiff_t(previousBand), [](const QRect& a, const QRect& b) {
+                                  return a.left() == b.left() && a.right() == b.right();
+                              });
+            if (sameSpans && rects[band].top() == rects[previousBand].bottom() + 1)
+                return QStringLiteral("a band not joined to the same one above at row %1").arg(rects[band].top());
+        }
+        previousBand = band;
+        band = end;
+    }
+    return {};
 }
 
 // Where two span lists first differ, for the failure message.
@@ -229,9 +249,10 @@ private slots:
         QCOMPARE(spans, spansOf(expected));
     }
 
-    // The region made from the spans is Qt's own, rectangle for rectangle: rows with the same spans form one
-    // band, as QRegion keeps them (and as its operations and its comparison expect).
-    void regionFromSpans_isQtsRegion_data()
+    // The region made from the spans has Qt's pixels, in the form QRegion keeps (and its operations and its
+    // comparison expect): bands of rows, one height to a band, left to right without touching, and no band
+    // continuing the one above with the same rectangles. Never more rectangles than Qt's own conversion makes.
+    void regionFromSpans_isCanonicalWithQtsPixels_data()
     {
         QTest::addColumn<int>("shape");
         QTest::addColumn<quint64>("seed");
@@ -241,7 +262,7 @@ private slots:
         QTest::newRow("degenerate") << int(Shape::degenerate) << quint64(304);
     }
 
-    void regionFromSpans_isQtsRegion()
+    void regionFromSpans_isCanonicalWithQtsPixels()
     {
         QFETCH(int, shape);
         QFETCH(quint64, seed);
@@ -254,9 +275,58 @@ private slots:
             converter.convert(polygon, spans);
             const QRegion expected(polygon, Qt::OddEvenFill);
             const QRegion region = RegionFromSpans(spans, rects);
-            QCOMPARE(region, expected);
-            QCOMPARE(region.rectCount(), expected.rectCount());
+            QCOMPARE(spansOf(region), spansOf(expected));
+            const QString fault = formFault(region);
+            if (!fault.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("case %1: %2: %3").arg(i).arg(describe(polygon), fault)));
+            QVERIFY(region.rectCount() <= expected.rectCount());
             QCOMPARE(SpansBounds(spans), expected.boundingRect());
+        }
+    }
+
+    // A region read back as spans, pixel by pixel against QRegion::contains; and the intersection of two span
+    // lists against Qt's intersection of the regions.
+    void spansOfRegion_andIntersection_data()
+    {
+        QTest::addColumn<int>("reach");
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("small") << 6 << quint64(401);
+        QTest::newRow("larger") << 30 << quint64(402);
+    }
+
+    void spansOfRegion_andIntersection()
+    {
+        QFETCH(int, reach);
+        QFETCH(quint64, seed);
+        Random random(seed);
+        ScanConverter converter;
+        PixelSpans first;
+        PixelSpans second;
+        PixelSpans both;
+        for (int i = 0; i < 1000 / caseDivisor; ++i) {
+            // Regions of several bands and several rectangles in a band: exclusive-ors of overlapping polygons.
+            QRegion region;
+            for (int p = random.between(1, 3); p > 0; --p)
+                region ^= QRegion(randomPolygon(random, Shape(random.between(0, 3)), reach), Qt::OddEvenFill);
+            const PixelSpans spans = spansOf(region);
+            const QRect bounds = region.boundingRect().adjusted(-1, -1, 1, 1);
+            std::size_t at = 0;
+            for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+                for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                    const bool inSpan = at < spans.size() && spans[at].y == y && spans[at].left <= x
+                        && x < spans[at].right;
+                    QCOMPARE(inSpan, region.contains(QPoint(x, y)));
+                    if (inSpan && x + 1 == spans[at].right)
+                        ++at;
+                }
+            QCOMPARE(at, spans.size());
+
+            const QPolygon a = randomPolygon(random, Shape(random.between(0, 3)), reach);
+            const QPolygon b = randomPolygon(random, Shape(random.between(0, 3)), reach);
+            converter.convert(a, first);
+            converter.convert(b, second);
+            IntersectionOfSpans(first, second, both);
+            QCOMPARE(both, spansOf(QRegion(a, Qt::OddEvenFill) & QRegion(b, Qt::OddEvenFill)));
         }
     }
 
