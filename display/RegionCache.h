@@ -9,6 +9,7 @@
 #include "display/ScanConversion.h"
 
 #include <QPoint>
+#include <QPolygon>
 #include <QRegion>
 #include <QSize>
 
@@ -124,9 +125,20 @@ struct BevelRegions
     std::optional<QRegion> clip;
 };
 
+// The control's turned outline in the frame's device pixels, for the frame drawn at a ratio other than 1, and what
+// it was made from: none when the outline covers the whole frame.
+struct DeviceOutline
+{
+    QPolygon outline;
+    qreal ratio = 1;
+    QSize bitmap;
+    std::optional<QRegion> region;
+};
+
 struct FrameRegionCache
 {
     BevelRegions bevels;
+    std::optional<DeviceOutline> deviceOutline;
     ShapeSpanCache shapes;
     std::vector<PlacedShape> placed; // one render's cells, kept for its capacity
     PixelSpans spans;                // one poly-polygon's, kept for its capacity
