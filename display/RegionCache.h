@@ -47,7 +47,7 @@ public:
     bool polyPolygonSpans(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
                           const Tintegers& polygonsPerGroup, PixelSpans& spans);
 
-    // The region of the whole poly-polygon, as PolyPolygonRegion gives it.
+    // The region of the whole poly-polygon: the pixels PolyPolygonRegion gives.
     QRegion polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
                               const Tintegers& polygonsPerGroup);
 

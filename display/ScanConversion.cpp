@@ -6,9 +6,14 @@
 
 namespace {
 
-// Sorts a row's few crossings; they are mostly in order already from the row above.
+// Sorts a row's crossings or toggles, a few by insertion: they come mostly in order already.
 void sortSmall(std::vector<std::int64_t>& values)
 {
+    // Past a few dozen, interleaved lists would make insertion quadratic.
+    if (values.size() > 48) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
     for (std::size_t i = 1; i < values.size(); ++i) {
         const std::int64_t value = values[i];
         std::size_t j = i;
@@ -155,7 +160,8 @@ void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, s
                 scratch.push_back(list[c].right + offset.x());
             }
         }
-        std::sort(scratch.begin(), scratch.end());
+        // Each list's toggles come in order, and on most rows only one list has any.
+        sortSmall(scratch);
         appendRow(static_cast<std::int32_t>(row), scratch, spans, spans.size());
     }
 }

@@ -4,6 +4,7 @@
 // outlines, the same sequence on every platform and library.
 
 #include <QPolygon>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -97,6 +98,15 @@ QPolygon randomPolygon(Random& random, Shape shape, int reach)
 QPoint randomMove(Random& random, int limit)
 {
     return {random.between(-limit, limit), random.between(-limit, limit)};
+}
+
+// The corners, for a failure message.
+inline QString describe(const QPolygon& polygon)
+{
+    QStringList corners;
+    for (QPoint p : polygon)
+        corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+    return corners.join(QStringLiteral(" "));
 }
 
 } // namespace RandomPolygons

@@ -1,7 +1,8 @@
-// The regions a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if Qt's
-// scan conversion gives a polygon moved by whole pixels exactly its region moved: that is checked on well over
-// a hundred thousand seeded random polygons of every sort. Then the cache's poly-polygon regions against the
-// uncached conversion, with shapes repeated and more distinct shapes than the cache keeps: the same pixels.
+// The pixel rows a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if a
+// polygon moved by whole pixels covers exactly its pixels moved: Qt's conversion, which the frame's own matches
+// (tst_scan_conversion), is checked for that on well over a hundred thousand seeded random polygons of every sort.
+// Then the cache's poly-polygon regions against Qt's uncached conversion, with shapes repeated, more distinct
+// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels.
 
 #include "display/FrameDrawing.h"
 #include "display/RegionCache.h"
@@ -53,12 +54,7 @@ private slots:
             if (moved != expected)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2 moved by (%3, %4)")
                                      .arg(i)
-                                     .arg([&] {
-                                         QStringList corners;
-                                         for (QPoint p : polygon)
-                                             corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-                                         return corners.join(QStringLiteral(" "));
-                                     }())
+                                     .arg(describe(polygon))
                                      .arg(move.x())
                                      .arg(move.y())));
         }

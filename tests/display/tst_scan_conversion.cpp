@@ -24,14 +24,6 @@ PixelSpans spansOf(const QRegion& region)
     return spans;
 }
 
-QString describe(const QPolygon& polygon)
-{
-    QStringList corners;
-    for (QPoint p : polygon)
-        corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-    return corners.join(QStringLiteral(" "));
-}
-
 // What breaks the form QRegion keeps its rectangles in, or nothing.
 QString formFault(const QRegion& region)
 {
