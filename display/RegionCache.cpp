@@ -62,6 +62,8 @@ PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t*
     entry.bounds = SpansBounds(spans);
     entry.spans = std::make_shared<const PixelSpans>(std::move(spans));
     PlacedShape placed{entry.spans, origin, entry.bounds.translated(origin)};
+    if (m_entries.empty())
+        m_entries.reserve(capacity);
     if (m_entries.size() < capacity) {
         m_entries.push_back(std::move(entry));
     } else {

@@ -79,7 +79,15 @@ void ScanConverter::scan(PixelSpans& spans)
 {
     spans.clear();
     m_active.clear();
+    if (m_edges.empty())
+        return;
     std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    // Room at once for what a shape needs: every edge active at most, and a span or two on each of its rows.
+    m_active.reserve(m_edges.size());
+    m_crossings.reserve(m_edges.size());
+    const auto lowest = std::max_element(m_edges.begin(), m_edges.end(),
+                                         [](const Edge& a, const Edge& b) { return a.bottom < b.bottom; });
+    spans.reserve(std::min<std::size_t>(2 * std::size_t(std::int64_t(lowest->bottom) - m_edges.front().top), 4096));
     std::size_t next = 0;
     std::int32_t y = 0;
     while (next < m_edges.size() || !m_active.empty()) {
@@ -116,6 +124,7 @@ void ScanConverter::convert(std::span<const TPoint> points, std::span<const std:
                             std::int32_t polygonCount, PixelSpans& spans)
 {
     m_edges.clear();
+    m_edges.reserve(points.size());
     const auto polygons =
         std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     std::size_t at = 0;
@@ -132,6 +141,7 @@ void ScanConverter::convert(std::span<const TPoint> points, std::span<const std:
 void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans& spans)
 {
     m_edges.clear();
+    m_edges.reserve(polygon.size());
     addPolygon(polygon);
     scan(spans);
 }
