@@ -63,11 +63,13 @@ void ScanConverter::addPolygon(std::span<const TPoint> polygon)
             continue;
         const TPoint upper = from.y() < to.y() ? from : to;
         const TPoint lower = from.y() < to.y() ? to : from;
-        Edge edge;
-        edge.dy = std::int64_t(lower.y()) - upper.y();
+        const std::int64_t dy = std::int64_t(lower.y()) - upper.y();
         const std::int64_t dx = std::int64_t(lower.x()) - upper.x();
-        edge.stepWhole = floorDivide(dx, edge.dy);
-        edge.stepRest = dx - edge.stepWhole * edge.dy;
+        const std::int64_t stepWhole = floorDivide(dx, dy);
+        Edge edge;
+        edge.dy = static_cast<std::int32_t>(dy);
+        edge.stepWhole = static_cast<std::int32_t>(stepWhole);
+        edge.stepRest = static_cast<std::int32_t>(dx - stepWhole * dy);
         edge.x = upper.x();
         edge.top = upper.y();
         edge.bottom = lower.y();

@@ -45,7 +45,8 @@ class ScanConverter {
 public:
     // The spans of the poly-polygon read as PolyPolygonRegion reads it: `polygonCount` polygons at most, of
     // `vertexCounts` corners each, stopping at a count below one or one that runs past the points. Each polygon is
-    // closed from its last corner back to its first. The points have to be ScanConvertible.
+    // closed from its last corner back to its first. The points have to be ScanConvertible, or differ from
+    // such points by a whole-pixel move within the limit (as shapes moved to the origin do).
     void convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts,
                  std::int32_t polygonCount, PixelSpans& spans);
 
@@ -53,13 +54,15 @@ public:
     void convert(std::span<const TPoint> polygon, PixelSpans& spans);
 
 private:
+    // Within twice the coordinate limit every quantity of an edge fits 32 bits: the crossing stays between the
+    // edge's ends, and its steps are at most as long as the edge.
     struct Edge
     {
-        std::int64_t x = 0;        // the crossing on the current row, rounded up
-        std::int64_t rest = 0;     // how far, times dy, that rounding moved it right: 0 up to dy - 1
-        std::int64_t stepWhole = 0; // dx / dy rounded down: the move of the exact crossing per row
-        std::int64_t stepRest = 0;  // what is left of it, times dy: 0 up to dy - 1
-        std::int64_t dy = 0;
+        std::int32_t x = 0;         // the crossing on the current row, rounded up
+        std::int32_t rest = 0;      // how far, times dy, that rounding moved it right: 0 up to dy - 1
+        std::int32_t stepWhole = 0; // dx / dy rounded down: the move of the exact crossing per row
+        std::int32_t stepRest = 0;  // what is left of it, times dy: 0 up to dy - 1
+        std::int32_t dy = 0;
         std::int32_t top = 0;
         std::int32_t bottom = 0; // the first row the edge no longer counts on
     };
