@@ -4,7 +4,8 @@
 //   frame's kept regions are found again and as a frame that keeps nothing;
 // - the widget's own path from a text write (the setter, the render, the update request);
 // - the copy that paintEvent makes of a finished frame;
-// - QLCDNumber painting the same texts at the same sizes.
+// - QLCDNumber painting the same texts at the same sizes;
+// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own.
 // Every allocation is counted (malloc and everything built on it), and each benchmark reports its allocations per
 // iteration in the counter "allocs". At the end the program prints the ratios that matter, from the medians when
 // run with repetitions.
@@ -20,6 +21,7 @@
 #include "display/IndicatorColors.h"
 #include "display/MaterialShading.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/ScanConversion.h"
 
 #include <QApplication>
 #include <QImage>
@@ -295,6 +297,36 @@ void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
 }
 BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_lit, true);
 BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_unlit, false);
+
+// The same poly-polygons through the frame's own scan conversion: to pixel rows, and on to a region from them.
+void BM_PolyPolygonSpans(benchmark::State& bench, bool lit, bool toRegion)
+{
+    Scene scene = makeScene(SceneId::main);
+    scene.state.IndicatorString = scene.texts[0];
+    PolygonLists polygons;
+    FrameScratch scratch;
+    BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+    const Tpoints& points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
+    const Tintegers& counts = lit ? polygons.blackVertex : polygons.grayVertex;
+    const std::int32_t n = lit ? polygons.BlackN : polygons.GrayN;
+    ScanConverter converter;
+    PixelSpans spans;
+    std::vector<QRect> rects;
+    const std::uint64_t before = allocations();
+    int rectCount = 0;
+    for (auto _ : bench) {
+        converter.convert(points, counts, n, spans);
+        if (toRegion)
+            rectCount = RegionFromSpans(spans, rects).rectCount();
+        benchmark::DoNotOptimize(spans.data());
+        benchmark::DoNotOptimize(rectCount);
+    }
+    reportAllocations(bench, before);
+    bench.counters["spans"] = double(spans.size());
+}
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit, true, false);
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_unlit, false, false);
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit_region, true, true);
 
 // The widget's own path: a loaded display on a shown window, written a new text each time. The update request
 // it posts is not handled here; BM_Widget_SetIndicatorstringAndRepaint paints each time as well.
