@@ -214,8 +214,8 @@ Scene makeScene(SceneId id)
 }
 
 // `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels. Without `keepRegions` every
-// render starts with none of the regions a frame keeps between renders (bevels, cell shapes): the cost of the
-// first frame after a change of size or of a text never shown before.
+// render starts with none of what a frame keeps between renders (bevels, cell shapes, built cells): the cost of
+// the first frame after a change of size or of a text never shown before.
 void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool keepRegions = true)
 {
     Scene scene = makeScene(id);
@@ -231,8 +231,10 @@ void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool k
     for (auto _ : bench) {
         scene.state.IndicatorString = scene.texts[next];
         next ^= 1;
-        if (!keepRegions)
+        if (!keepRegions) {
             frame.regions = FrameRegionCache();
+            frame.scratch = FrameScratch();
+        }
         RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
         benchmark::DoNotOptimize(frame.CanvasBitmap.constBits());
         benchmark::ClobberMemory();
