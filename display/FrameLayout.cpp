@@ -10,7 +10,6 @@ bool isDecimalPoint(char16_t c)
     return c == u'.' || c == u',';
 }
 
-
 // The cell's polygons: found among the cells built before, or built and kept.
 const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent content, FrameScratch& scratch)
 {

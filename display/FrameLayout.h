@@ -60,7 +60,6 @@ inline constexpr std::int64_t FrameCoordinateLimit = 32767;
 // draw, and show nothing. The bevels are bounded separately when they are drawn (BoundedBevel).
 bool FrameGeometryFits(const IndicatorState& state);
 
-// Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.
 // A cell's polygons as built, and everything they were built from.
 struct BuiltCell
 {
@@ -70,6 +69,7 @@ struct BuiltCell
     PolygonLists polygons;
 };
 
+// Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.
 struct FrameScratch
 {
     std::vector<CellContent> cells;
