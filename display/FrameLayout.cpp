@@ -31,10 +31,12 @@ const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent 
     cell->params = params;
     cell->rect = rect;
     cell->content = content;
-    PolygonLists& polygons = cell->polygons;
-    BuildCell(params, rect, content.character, content.point, polygons.BlackPolyPoly, polygons.GrayPOlyPoly,
-              polygons.blackVertex, polygons.grayVertex, polygons.BlackN, polygons.GrayN);
-    return polygons;
+    // Built where the lists have grown already, then copied: a new entry allocates each list once.
+    PolygonLists& building = scratch.cell;
+    BuildCell(params, rect, content.character, content.point, building.BlackPolyPoly, building.GrayPOlyPoly,
+              building.blackVertex, building.grayVertex, building.BlackN, building.GrayN);
+    cell->polygons = building;
+    return cell->polygons;
 }
 
 } // namespace

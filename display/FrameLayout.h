@@ -73,6 +73,7 @@ struct BuiltCell
 struct FrameScratch
 {
     std::vector<CellContent> cells;
+    PolygonLists cell; // where a cell is built before it is kept, keeping its capacity
     // Cells built in earlier frames, found again by all they are built from: a countdown shows the same few
     // characters in each cell over and over. The oldest is replaced once there are builtCellCapacity.
     std::vector<BuiltCell> builtCells;
