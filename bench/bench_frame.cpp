@@ -276,16 +276,32 @@ void BM_BuildFramePolygons(benchmark::State& bench)
 }
 BENCHMARK(BM_BuildFramePolygons);
 
+// The main display's lit or unlit poly-polygon for its first text.
+struct MainPolyPolygon
+{
+    Tpoints points;
+    Tintegers counts;
+    std::int32_t count = 0;
+
+    explicit MainPolyPolygon(bool lit)
+    {
+        Scene scene = makeScene(SceneId::main);
+        scene.state.IndicatorString = scene.texts[0];
+        PolygonLists polygons;
+        FrameScratch scratch;
+        BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+        points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
+        counts = lit ? polygons.blackVertex : polygons.grayVertex;
+        count = lit ? polygons.BlackN : polygons.GrayN;
+    }
+};
+
 void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
 {
-    Scene scene = makeScene(SceneId::main);
-    scene.state.IndicatorString = scene.texts[0];
-    PolygonLists polygons;
-    FrameScratch scratch;
-    BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
-    const Tpoints& points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
-    const Tintegers& counts = lit ? polygons.blackVertex : polygons.grayVertex;
-    const std::int32_t n = lit ? polygons.BlackN : polygons.GrayN;
+    const MainPolyPolygon polyPolygon(lit);
+    const Tpoints& points = polyPolygon.points;
+    const Tintegers& counts = polyPolygon.counts;
+    const std::int32_t n = polyPolygon.count;
     const std::uint64_t before = allocations();
     int rects = 0;
     for (auto _ : bench) {
@@ -303,14 +319,10 @@ BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_unlit, false);
 // The same poly-polygons through the frame's own scan conversion: to pixel rows, and on to a region from them.
 void BM_PolyPolygonSpans(benchmark::State& bench, bool lit, bool toRegion)
 {
-    Scene scene = makeScene(SceneId::main);
-    scene.state.IndicatorString = scene.texts[0];
-    PolygonLists polygons;
-    FrameScratch scratch;
-    BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
-    const Tpoints& points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
-    const Tintegers& counts = lit ? polygons.blackVertex : polygons.grayVertex;
-    const std::int32_t n = lit ? polygons.BlackN : polygons.GrayN;
+    const MainPolyPolygon polyPolygon(lit);
+    const Tpoints& points = polyPolygon.points;
+    const Tintegers& counts = polyPolygon.counts;
+    const std::int32_t n = polyPolygon.count;
     ScanConverter converter;
     PixelSpans spans;
     std::vector<QRect> rects;
