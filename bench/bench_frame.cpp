@@ -4,7 +4,8 @@
 //   frame's kept regions are found again and as a frame that keeps nothing;
 // - the widget's own path from a text write (the setter, the render, the update request);
 // - the copy that paintEvent makes of a finished frame;
-// - QLCDNumber painting the same texts at the same sizes.
+// - QLCDNumber painting the same texts at the same sizes;
+// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own.
 // Every allocation is counted (malloc and everything built on it), and each benchmark reports its allocations per
 // iteration in the counter "allocs". At the end the program prints the ratios that matter, from the medians when
 // run with repetitions.
@@ -20,6 +21,7 @@
 #include "display/IndicatorColors.h"
 #include "display/MaterialShading.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/ScanConversion.h"
 
 #include <QApplication>
 #include <QImage>
@@ -212,8 +214,8 @@ Scene makeScene(SceneId id)
 }
 
 // `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels. Without `keepRegions` every
-// render starts with none of the regions a frame keeps between renders (bevels, cell shapes): the cost of the
-// first frame after a change of size or of a text never shown before.
+// render starts with none of what a frame keeps between renders (bevels, cell shapes, built cells): the cost of
+// the first frame after a change of size or of a text never shown before.
 void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool keepRegions = true)
 {
     Scene scene = makeScene(id);
@@ -229,8 +231,10 @@ void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool k
     for (auto _ : bench) {
         scene.state.IndicatorString = scene.texts[next];
         next ^= 1;
-        if (!keepRegions)
+        if (!keepRegions) {
             frame.regions = FrameRegionCache();
+            frame.scratch = FrameScratch();
+        }
         RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
         benchmark::DoNotOptimize(frame.CanvasBitmap.constBits());
         benchmark::ClobberMemory();
@@ -272,16 +276,32 @@ void BM_BuildFramePolygons(benchmark::State& bench)
 }
 BENCHMARK(BM_BuildFramePolygons);
 
+// The main display's lit or unlit poly-polygon for its first text.
+struct MainPolyPolygon
+{
+    Tpoints points;
+    Tintegers counts;
+    std::int32_t count = 0;
+
+    explicit MainPolyPolygon(bool lit)
+    {
+        Scene scene = makeScene(SceneId::main);
+        scene.state.IndicatorString = scene.texts[0];
+        PolygonLists polygons;
+        FrameScratch scratch;
+        BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
+        points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
+        counts = lit ? polygons.blackVertex : polygons.grayVertex;
+        count = lit ? polygons.BlackN : polygons.GrayN;
+    }
+};
+
 void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
 {
-    Scene scene = makeScene(SceneId::main);
-    scene.state.IndicatorString = scene.texts[0];
-    PolygonLists polygons;
-    FrameScratch scratch;
-    BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
-    const Tpoints& points = lit ? polygons.BlackPolyPoly : polygons.GrayPOlyPoly;
-    const Tintegers& counts = lit ? polygons.blackVertex : polygons.grayVertex;
-    const std::int32_t n = lit ? polygons.BlackN : polygons.GrayN;
+    const MainPolyPolygon polyPolygon(lit);
+    const Tpoints& points = polyPolygon.points;
+    const Tintegers& counts = polyPolygon.counts;
+    const std::int32_t n = polyPolygon.count;
     const std::uint64_t before = allocations();
     int rects = 0;
     for (auto _ : bench) {
@@ -295,6 +315,32 @@ void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
 }
 BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_lit, true);
 BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_unlit, false);
+
+// The same poly-polygons through the frame's own scan conversion: to pixel rows, and on to a region from them.
+void BM_PolyPolygonSpans(benchmark::State& bench, bool lit, bool toRegion)
+{
+    const MainPolyPolygon polyPolygon(lit);
+    const Tpoints& points = polyPolygon.points;
+    const Tintegers& counts = polyPolygon.counts;
+    const std::int32_t n = polyPolygon.count;
+    ScanConverter converter;
+    PixelSpans spans;
+    std::vector<QRect> rects;
+    const std::uint64_t before = allocations();
+    int rectCount = 0;
+    for (auto _ : bench) {
+        converter.convert(points, counts, n, spans);
+        if (toRegion)
+            rectCount = RegionFromSpans(spans, rects).rectCount();
+        benchmark::DoNotOptimize(spans.data());
+        benchmark::DoNotOptimize(rectCount);
+    }
+    reportAllocations(bench, before);
+    bench.counters["spans"] = double(spans.size());
+}
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit, true, false);
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_unlit, false, false);
+BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit_region, true, true);
 
 // The widget's own path: a loaded display on a shown window, written a new text each time. The update request
 // it posts is not handled here; BM_Widget_SetIndicatorstringAndRepaint paints each time as well.

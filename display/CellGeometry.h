@@ -19,6 +19,8 @@ struct TRect
     std::int32_t Top = 0;
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
+
+    bool operator==(const TRect&) const = default;
 };
 
 // The state of the control that shapes a cell besides its rectangle and character.
@@ -32,6 +34,8 @@ struct CellParams
     // While the pointer is over the control, a width-changing mouse action makes segments one step
     // thicker and matrix dots one step smaller.
     bool widened() const { return moused && (mouseAction == maWidth || mouseAction == maBoth); }
+
+    bool operator==(const CellParams&) const = default;
 };
 
 // Lit and unlit elements as two poly-polygons: the points of all polygons back to back, the

@@ -1,5 +1,7 @@
 #include "display/DevicePixels.h"
 
+#include "display/ScanConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,11 +25,16 @@ void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& dev
 
 QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
 {
-    if (devicePixelRatio == 1)
-        return QRegion(outline, Qt::OddEvenFill);
-    Tpoints device;
-    PointsToDevice(Tpoints(outline.begin(), outline.end()), devicePixelRatio, device);
-    return QRegion(QPolygon(device.begin(), device.end()), Qt::OddEvenFill);
+    Tpoints device(outline.begin(), outline.end());
+    if (devicePixelRatio != 1)
+        PointsToDevice(device, devicePixelRatio, device);
+    if (!ScanConvertible(device))
+        return QRegion(QPolygon(device.begin(), device.end()), Qt::OddEvenFill);
+    ScanConverter converter;
+    PixelSpans spans;
+    converter.convert(device, spans);
+    std::vector<QRect> rects;
+    return RegionFromSpans(spans, rects);
 }
 
 QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio)

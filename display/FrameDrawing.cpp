@@ -149,6 +149,26 @@ void fillRegion(QImage& image, const QRegion& region, QRgb color, QPoint offset 
         offset);
 }
 
+// A solid fill of the spans moved by `offset`, straight into the 32-bit frame and cut to it.
+void fillSpans(QImage& image, std::span<const PixelSpan> spans, QRgb color, QPoint offset = {})
+{
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const std::int64_t width = image.width();
+    const std::int64_t height = image.height();
+    for (const PixelSpan& span : spans) {
+        const std::int64_t y = std::int64_t(span.y) + offset.y();
+        if (y < 0 || y >= height)
+            continue;
+        const std::int64_t left = std::max<std::int64_t>(std::int64_t(span.left) + offset.x(), 0);
+        const std::int64_t right = std::min<std::int64_t>(std::int64_t(span.right) + offset.x(), width);
+        if (left >= right)
+            continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + left, row + right, color);
+    }
+}
+
 // Solid fills go straight into the bitmap; a painter is opened only for the materials that need one.
 class FramePainter {
 public:
@@ -205,14 +225,13 @@ struct FaceStyle
     const QImage* material;
 };
 
-// The indicator rectangle as placed in the control, turned and centred like everything else, in the bitmap's
-// pixels.
-QRegion indicatorRectangle(const IndicatorState& state, QSize control, qreal deviceRatio)
+// The pixels of a polygon: the frame's own conversion within its coordinate limit, Qt's beyond it.
+void polygonPixels(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans)
 {
-    Tpoints corners = PlacedIndicatorCorners(state, control);
-    if (deviceRatio != 1)
-        PointsToDevice(corners, deviceRatio, corners);
-    return QRegion(QPolygon(corners.begin(), corners.end()), Qt::OddEvenFill);
+    if (ScanConvertible(polygon))
+        converter.convert(polygon, spans);
+    else
+        SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
 }
 
 // Appends the faces of one bevel to `faces`, in painting order: the first pair of the quarter, then the second.
@@ -229,15 +248,27 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
     PlaceInControl(points, state, control);
     if (deviceRatio != 1)
         PointsToDevice(points, deviceRatio, points);
-    const std::optional<QRegion> cut =
-        extent.bounded ? std::optional<QRegion>(indicatorRectangle(state, control, deviceRatio)) : std::nullopt;
-    QPolygon quad(4);
+    ScanConverter converter;
+    // The indicator rectangle as placed in the control, turned and centred like everything else.
+    PixelSpans cut;
+    if (extent.bounded) {
+        Tpoints corners = PlacedIndicatorCorners(state, control);
+        if (deviceRatio != 1)
+            PointsToDevice(corners, deviceRatio, corners);
+        polygonPixels(corners, converter, cut);
+    }
+    PixelSpans uncut;
     const auto appendFace = [&](BevelFace face, bool firstPair) {
-        std::copy_n(points.begin() + 4 * face, 4, quad.begin());
-        QRegion region(quad, Qt::OddEvenFill);
-        if (cut)
-            region &= *cut;
-        faces.push_back({std::move(region), kind, firstPair});
+        BevelFaceRegion& added = faces.emplace_back();
+        added.kind = kind;
+        added.firstPair = firstPair;
+        const std::span<const TPoint> quad(points.data() + 4 * face, 4);
+        if (!extent.bounded) {
+            polygonPixels(quad, converter, added.spans);
+            return;
+        }
+        polygonPixels(quad, converter, uncut);
+        IntersectionOfSpans(uncut, cut, added.spans);
     };
     for (BevelFace face : pairs.first)
         appendFace(face, true);
@@ -245,8 +276,8 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
         appendFace(face, false);
 }
 
-// The faces of both bevels and their union, rebuilt only when something they are made from changed.
-const BevelRegions& bevelRegions(const IndicatorState& state, QSize control, qreal deviceRatio, BevelRegions& bevels)
+// The faces of both bevels, rebuilt only when something they are made from changed.
+BevelRegions& bevelRegions(const IndicatorState& state, QSize control, qreal deviceRatio, BevelRegions& bevels)
 {
     const BevelKey key{state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle,   state.OuterBevel,
                        state.InnerBevel,     state.OuterBevelWidth, state.InnerBevelWidth, control,
@@ -255,16 +286,31 @@ const BevelRegions& bevelRegions(const IndicatorState& state, QSize control, qre
         return bevels;
     bevels.key.reset();
     bevels.faces.clear();
+    bevels.clip.reset();
     const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
     appendBevelFaces(state, control, state.OuterBevel, 0, state.OuterBevelWidth, pairs, deviceRatio, bevels.faces);
     const std::int64_t innerInset = state.OuterBevel != bkNone ? state.OuterBevelWidth : 0;
     appendBevelFaces(state, control, state.InnerBevel, innerInset, state.InnerBevelWidth, pairs, deviceRatio,
                      bevels.faces);
-    bevels.clip = QRegion();
-    for (const BevelFaceRegion& face : bevels.faces)
-        bevels.clip += face.region;
     bevels.key = key;
     return bevels;
+}
+
+const QRegion& faceRegion(BevelFaceRegion& face, std::vector<QRect>& rects)
+{
+    if (!face.region)
+        face.region = RegionFromSpans(face.spans, rects);
+    return *face.region;
+}
+
+const QRegion& bevelClip(BevelRegions& bevels, std::vector<QRect>& rects)
+{
+    if (!bevels.clip) {
+        bevels.clip.emplace();
+        for (BevelFaceRegion& face : bevels.faces)
+            *bevels.clip += faceRegion(face, rects);
+    }
+    return *bevels.clip;
 }
 
 // The ratio the bitmap is drawn at: the screen's when it is drawn at device resolution and that bitmap is not too
@@ -333,66 +379,79 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
                             textured ? &materials.backLight : nullptr};
     const FaceStyle darker{opaque(DarkerColor(state.BevelColor, palette), palette),
                            textured ? &materials.backDark : nullptr};
-    const BevelRegions& bevels = bevelRegions(state, control, ratio, frame.regions.bevels);
+    FrameRegionCache& kept = frame.regions;
+    BevelRegions& bevels = bevelRegions(state, control, ratio, kept.bevels);
     // The clip region is still empty here: the bevels are the first to be added to it.
     if (frame.ClipRGN)
-        *frame.ClipRGN = bevels.clip;
-    for (const BevelFaceRegion& face : bevels.faces) {
+        *frame.ClipRGN = bevelClip(bevels, kept.rects);
+    for (BevelFaceRegion& face : bevels.faces) {
         // A raised bevel is lighter on its first pair of faces, a sunken one on its second.
         const FaceStyle& style = (face.kind == bkUP) == face.firstPair ? lighter : darker;
         if (style.material)
-            painter.fillRegionWithMaterial(face.region, *style.material, state.MaterialMode);
+            painter.fillRegionWithMaterial(faceRegion(face, kept.rects), *style.material, state.MaterialMode);
         else
-            fillRegion(image, face.region, style.color);
+            fillSpans(image, face.spans, style.color);
     }
 
-    const PolygonLists& polygons = frame.polygons;
-    ShapeRegionCache& shapes = frame.regions.shapes;
-    // A solid fill that needs no region for the clip takes the cells' kept shapes one by one, where no two of
-    // them can overlap; false when they might, and nothing is filled.
-    const auto filledCellByCell = [&](const Tpoints& points, const Tintegers& vertexCounts, std::int32_t count,
-                                      const Tintegers& perCell, QRgb color) {
-        std::vector<PlacedShape>& placed = frame.regions.placed;
-        const bool apart = shapes.placeGroups(points, vertexCounts, count, perCell, placed) && ShapesApart(placed);
-        if (apart)
-            for (const PlacedShape& shape : placed)
-                fillRegion(image, shape.region, color, shape.offset);
-        placed.clear();
-        return apart;
+    // The lit or unlit elements: a solid colour goes straight from their pixel rows into the bitmap, and a region
+    // is made only for the clip or for a material to be laid through. Where the cells' kept shapes cannot
+    // overlap, a solid fill without a region takes them one by one; otherwise their exclusive-or is formed first.
+    // Returns the region when one is needed.
+    const auto drawElements = [&](const Tpoints& points, const Tintegers& vertexCounts, std::int32_t count,
+                                  const Tintegers& perCell, std::optional<QRgb> solid,
+                                  bool regionNeeded) -> std::optional<QRegion> {
+        std::vector<PlacedShape>& placed = kept.placed;
+        PixelSpans& spans = kept.spans;
+        bool converted = kept.shapes.placeGroups(points, vertexCounts, count, perCell, placed);
+        if (converted) {
+            if (solid && !regionNeeded && ShapesApart(placed)) {
+                for (const PlacedShape& shape : placed)
+                    fillSpans(image, *shape.spans, *solid, shape.offset);
+                placed.clear();
+                return std::nullopt;
+            }
+            kept.shapes.exclusiveOr(placed, spans);
+            placed.clear();
+        } else {
+            converted = kept.shapes.polyPolygonSpans(points, vertexCounts, count, perCell, spans);
+        }
+        if (!converted) {
+            QRegion region = PolyPolygonRegion(points, vertexCounts, count);
+            if (solid)
+                fillRegion(image, region, *solid);
+            return region;
+        }
+        if (solid)
+            fillSpans(image, spans, *solid);
+        if (!regionNeeded)
+            return std::nullopt;
+        return RegionFromSpans(spans, kept.rects);
     };
+
+    const PolygonLists& polygons = frame.polygons;
     if (!polygons.BlackPolyPoly.empty()) {
         const bool hoverColor = moused && (state.MouseAction == maColor || state.MouseAction == maBoth);
-        const bool foreTextured = !IsEmptyMaterial(materials.fore);
-        const bool solid = !foreTextured || hoverColor;
+        const bool solid = IsEmptyMaterial(materials.fore) || hoverColor;
         const QRgb color = opaque(hoverColor ? state.NumberForeColor1 : state.NumberForeColor, palette);
-        const Tpoints& points = inBitmap(polygons.BlackPolyPoly);
-        if (frame.ClipRGN || !solid
-            || !filledCellByCell(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell, color)) {
-            const QRegion lit =
-                shapes.polyPolygonRegion(points, polygons.blackVertex, polygons.BlackN, frame.scratch.blackPerCell);
-            if (frame.ClipRGN)
-                *frame.ClipRGN += lit;
-            if (solid)
-                fillRegion(image, lit, color);
-            else
-                painter.fillRegionWithMaterial(lit, materials.fore, state.ForeMaterialMode);
-        }
+        const std::optional<QRegion> lit =
+            drawElements(inBitmap(polygons.BlackPolyPoly), polygons.blackVertex, polygons.BlackN,
+                         frame.scratch.blackPerCell, solid ? std::optional<QRgb>(color) : std::nullopt,
+                         frame.ClipRGN || !solid);
+        if (frame.ClipRGN)
+            *frame.ClipRGN += *lit;
+        if (!solid)
+            painter.fillRegionWithMaterial(*lit, materials.fore, state.ForeMaterialMode);
     }
     if (!polygons.GrayPOlyPoly.empty()) {
-        const QRgb color = opaque(state.NumberBackColor, palette);
-        const Tpoints& points = inBitmap(polygons.GrayPOlyPoly);
         const bool clipped = frame.ClipRGN && state.TransparentMode == tmBackOnly;
-        if (clipped || textured
-            || !filledCellByCell(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell, color)) {
-            const QRegion unlit =
-                shapes.polyPolygonRegion(points, polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell);
-            if (clipped)
-                *frame.ClipRGN += unlit;
-            if (textured)
-                painter.fillRegionWithMaterial(unlit, materials.backShadow, state.MaterialMode);
-            else
-                fillRegion(image, unlit, color);
-        }
+        const std::optional<QRegion> unlit = drawElements(
+            inBitmap(polygons.GrayPOlyPoly), polygons.grayVertex, polygons.GrayN, frame.scratch.grayPerCell,
+            textured ? std::nullopt : std::optional<QRgb>(opaque(state.NumberBackColor, palette)),
+            clipped || textured);
+        if (clipped)
+            *frame.ClipRGN += *unlit;
+        if (textured)
+            painter.fillRegionWithMaterial(*unlit, materials.backShadow, state.MaterialMode);
     }
 }
 

@@ -10,6 +10,34 @@ bool isDecimalPoint(char16_t c)
     return c == u'.' || c == u',';
 }
 
+// The cell's polygons: found among the cells built before, or built and kept.
+const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent content, FrameScratch& scratch)
+{
+    std::vector<BuiltCell>& built = scratch.builtCells;
+    const auto found = std::find_if(built.begin(), built.end(), [&](const BuiltCell& cell) {
+        return cell.content == content && cell.rect == rect && cell.params == params;
+    });
+    if (found != built.end())
+        return found->polygons;
+    if (built.empty())
+        built.reserve(FrameScratch::builtCellCapacity);
+    BuiltCell* cell = nullptr;
+    if (built.size() < FrameScratch::builtCellCapacity) {
+        cell = &built.emplace_back();
+    } else {
+        cell = &built[scratch.nextReplaced];
+        scratch.nextReplaced = (scratch.nextReplaced + 1) % FrameScratch::builtCellCapacity;
+    }
+    cell->params = params;
+    cell->rect = rect;
+    cell->content = content;
+    // Built where the lists have grown already, then copied: a new entry allocates each list once.
+    PolygonLists& building = scratch.cell;
+    BuildCell(params, rect, content.character, content.point, building.BlackPolyPoly, building.GrayPOlyPoly,
+              building.blackVertex, building.grayVertex, building.BlackN, building.GrayN);
+    cell->polygons = building;
+    return cell->polygons;
+}
 
 } // namespace
 
@@ -119,12 +147,10 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
     LayoutCells(state.IndicatorString, state.SignNumber, state.IndicatorKind, scratch.cells);
 
     const CellParams params{state.IndicatorKind, state.IndicatorStyle, moused, state.MouseAction};
-    PolygonLists& cell = scratch.cell;
     std::int32_t left = 0;
     for (const CellContent& content : scratch.cells) {
         const TRect rect{left, 0, left + size.width, size.height};
-        BuildCell(params, rect, content.character, content.point, cell.BlackPolyPoly, cell.GrayPOlyPoly,
-                  cell.blackVertex, cell.grayVertex, cell.BlackN, cell.GrayN);
+        const PolygonLists& cell = builtCell(params, rect, content, scratch);
         AppendPolygons(polygons.BlackPolyPoly, cell.BlackPolyPoly, polygons.blackVertex, cell.blackVertex,
                        polygons.BlackN, cell.BlackN);
         AppendPolygons(polygons.GrayPOlyPoly, cell.GrayPOlyPoly, polygons.grayVertex, cell.grayVertex,

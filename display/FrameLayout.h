@@ -60,11 +60,25 @@ inline constexpr std::int64_t FrameCoordinateLimit = 32767;
 // draw, and show nothing. The bevels are bounded separately when they are drawn (BoundedBevel).
 bool FrameGeometryFits(const IndicatorState& state);
 
+// A cell's polygons as built, and everything they were built from.
+struct BuiltCell
+{
+    CellParams params;
+    TRect rect;
+    CellContent content;
+    PolygonLists polygons;
+};
+
 // Working lists reused from one frame to the next, so a render of an unchanged size allocates nothing.
 struct FrameScratch
 {
     std::vector<CellContent> cells;
-    PolygonLists cell;
+    PolygonLists cell; // where a cell is built before it is kept, keeping its capacity
+    // Cells built in earlier frames, found again by all they are built from: a countdown shows the same few
+    // characters in each cell over and over. The oldest is replaced once there are builtCellCapacity.
+    std::vector<BuiltCell> builtCells;
+    std::size_t nextReplaced = 0;
+    static constexpr std::size_t builtCellCapacity = 64;
     // How many lit and unlit polygons each cell added, cell by cell from the left.
     Tintegers blackPerCell;
     Tintegers grayPerCell;

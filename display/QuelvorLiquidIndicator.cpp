@@ -118,16 +118,23 @@ void TQuelvorLiquidIndicator::UpdateWindowRegion()
     m_windowOutline = std::move(outline);
 }
 
-std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline() const
+std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline()
 {
     const qreal ratio = m_frame->CanvasBitmap.devicePixelRatio();
     if (ratio == 1 || !m_windowOutline)
         return std::nullopt;
+    // A turned outline's region costs more than the rest of a render at a high ratio, and it only changes with
+    // the outline, the ratio or the frame's size.
+    std::optional<DeviceOutline>& kept = m_frame->regions.deviceOutline;
+    const QSize bitmap = m_frame->CanvasBitmap.size();
+    if (kept && kept->outline == *m_windowOutline && kept->ratio == ratio && kept->bitmap == bitmap)
+        return kept->region;
     QRegion outline = OutlineRegion(*m_windowOutline, ratio);
     // An upright outline covers the whole frame: nothing to cut.
-    if ((QRegion(m_frame->CanvasBitmap.rect()) - outline).isEmpty())
-        return std::nullopt;
-    return outline;
+    const bool coversFrame = (QRegion(m_frame->CanvasBitmap.rect()) - outline).isEmpty();
+    kept = DeviceOutline{*m_windowOutline, ratio, bitmap,
+                         coversFrame ? std::nullopt : std::optional<QRegion>(std::move(outline))};
+    return kept->region;
 }
 
 void TQuelvorLiquidIndicator::postRefresh()

@@ -166,8 +166,9 @@ private:
     void PrepareMaterials();
     void UpdateWindowRegion();
     // The turned outline in the frame's device pixels, when the frame is drawn at a ratio other than 1 and the
-    // outline cuts into it; none otherwise.
-    std::optional<QRegion> deviceOutline() const;
+    // outline cuts into it; none otherwise. Kept in the frame until the outline, the ratio or the frame's size
+    // changes.
+    std::optional<QRegion> deviceOutline();
     void postRefresh();
     void setOpaque(bool opaque);
     // The control's rectangle at its position with the indicator's turned size.

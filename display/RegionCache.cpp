@@ -7,17 +7,6 @@
 
 namespace {
 
-// Shapes are moved to the origin only while every corner stays well inside the integer range, so that the move
-// itself cannot overflow; anything larger is converted where it stands, uncached. Pixels.
-constexpr std::int64_t movableCoordinateLimit = std::int64_t(1) << 24;
-
-bool movable(const TPoint* points, std::size_t pointCount)
-{
-    return std::all_of(points, points + pointCount, [](TPoint p) {
-        return std::llabs(p.x()) <= movableCoordinateLimit && std::llabs(p.y()) <= movableCoordinateLimit;
-    });
-}
-
 // FNV-1a over the vertex counts and the corners relative to the first one.
 std::uint64_t shapeHash(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
                         std::size_t pointCount)
@@ -49,13 +38,9 @@ QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions)
     return regions.front();
 }
 
-PlacedShape ShapeRegionCache::groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
-                                         std::size_t pointCount)
+PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+                                       std::size_t pointCount)
 {
-    if (!movable(points, pointCount))
-        return {PolyPolygonRegion(Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons),
-                                  static_cast<std::int32_t>(polygons)),
-                QPoint()};
     const TPoint origin = points[0];
     const std::uint64_t hash = shapeHash(points, vertexCounts, polygons, pointCount);
     const auto same = [&](const Entry& entry) {
@@ -66,13 +51,19 @@ PlacedShape ShapeRegionCache::groupShape(const TPoint* points, const std::int32_
     };
     const auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
     if (found != m_entries.end())
-        return {found->region, origin};
+        return {found->spans, origin, found->bounds.translated(origin)};
 
-    Entry entry{hash, Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons), {}};
+    // The corners are within the coordinate limit, so their differences to the first one fit twice that.
+    Entry entry{hash, Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons), {}, {}};
     for (TPoint& p : entry.points)
         p -= origin;
-    entry.region = PolyPolygonRegion(entry.points, entry.vertexCounts, static_cast<std::int32_t>(polygons));
-    PlacedShape placed{entry.region, origin};
+    PixelSpans spans;
+    m_converter.convert(entry.points, entry.vertexCounts, static_cast<std::int32_t>(polygons), spans);
+    entry.bounds = SpansBounds(spans);
+    entry.spans = std::make_shared<const PixelSpans>(std::move(spans));
+    PlacedShape placed{entry.spans, origin, entry.bounds.translated(origin)};
+    if (m_entries.empty())
+        m_entries.reserve(capacity);
     if (m_entries.size() < capacity) {
         m_entries.push_back(std::move(entry));
     } else {
@@ -82,8 +73,8 @@ PlacedShape ShapeRegionCache::groupShape(const TPoint* points, const std::int32_
     return placed;
 }
 
-bool ShapeRegionCache::placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
-                                   const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes)
+bool ShapeSpanCache::placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
+                                 const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes)
 {
     shapes.clear();
     const auto polygons =
@@ -101,7 +92,7 @@ bool ShapeRegionCache::placeGroups(const Tpoints& points, const Tintegers& verte
         countsValid = vertexCounts[p] > 0;
         pointTotal += static_cast<std::size_t>(std::max(vertexCounts[p], 0));
     }
-    if (!countsValid || pointTotal != points.size())
+    if (!countsValid || pointTotal != points.size() || !ScanConvertible(points))
         return false;
 
     std::size_t polygonAt = 0;
@@ -121,27 +112,44 @@ bool ShapeRegionCache::placeGroups(const Tpoints& points, const Tintegers& verte
     return true;
 }
 
-QRegion ShapeRegionCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
-                                            std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
+bool ShapeSpanCache::polyPolygonSpans(const Tpoints& points, const Tintegers& vertexCounts,
+                                      std::int32_t polygonCount, const Tintegers& polygonsPerGroup,
+                                      PixelSpans& spans)
 {
-    if (!placeGroups(points, vertexCounts, polygonCount, polygonsPerGroup, m_shapes))
-        return PolyPolygonRegion(points, vertexCounts, polygonCount);
-    m_groups.clear();
-    for (const PlacedShape& shape : m_shapes)
-        m_groups.push_back(shape.region.translated(shape.offset));
+    spans.clear();
+    if (!ScanConvertible(points))
+        return false;
+    if (!placeGroups(points, vertexCounts, polygonCount, polygonsPerGroup, m_shapes)) {
+        m_converter.convert(points, vertexCounts, polygonCount, spans);
+        return true;
+    }
+    exclusiveOr(m_shapes, spans);
     m_shapes.clear();
-    QRegion region = ExclusiveOrOfAll(m_groups);
-    m_groups.clear();
-    return region;
+    return true;
+}
+
+void ShapeSpanCache::exclusiveOr(const std::vector<PlacedShape>& shapes, PixelSpans& spans)
+{
+    m_placedSpans.clear();
+    for (const PlacedShape& shape : shapes)
+        m_placedSpans.push_back({shape.spans.get(), shape.offset});
+    ExclusiveOrOfSpans(m_placedSpans, spans, m_toggles, m_cursors);
+    m_placedSpans.clear();
+}
+
+QRegion ShapeSpanCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
+                                          std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
+{
+    if (!polyPolygonSpans(points, vertexCounts, polygonCount, polygonsPerGroup, m_spans))
+        return PolyPolygonRegion(points, vertexCounts, polygonCount);
+    return RegionFromSpans(m_spans, m_rects);
 }
 
 bool ShapesApart(const std::vector<PlacedShape>& shapes)
 {
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const QRect bounds = shapes[i].region.boundingRect().translated(shapes[i].offset);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.size(); ++j)
-            if (bounds.intersects(shapes[j].region.boundingRect().translated(shapes[j].offset)))
+            if (shapes[i].bounds.intersects(shapes[j].bounds))
                 return false;
-    }
     return true;
 }

@@ -451,9 +451,9 @@ private slots:
         }
     }
 
-    // A frame keeps its bevels' regions and its cells' shapes from render to render; whatever they are made of
-    // changes, the reused frame shows what a fresh one shows, pixel for pixel and in its clip region, and so
-    // does going back to where it started.
+    // A frame keeps its bevels' regions, its cells' shapes and its built cells from render to render; whatever
+    // they are made of changes, the reused frame shows what a fresh one shows, pixel for pixel and in its clip
+    // region, and so does going back to where it started.
     void reusedFrame_keptRegionsFollowEveryChange_data()
     {
         QTest::addColumn<IndicatorState>("changed");
@@ -490,6 +490,16 @@ private slots:
                                     << control << false << 1.0;
         QTest::newRow("thicker segments under the mouse")
             << with([](IndicatorState& s) { s.MouseAction = maWidth; }) << control << true << 1.0;
+        QTest::newRow("thin style") << with([](IndicatorState& s) { s.IndicatorStyle = isThin; }) << control
+                                    << false << 1.0;
+        QTest::newRow("matrix cells") << with([](IndicatorState& s) { s.IndicatorKind = ik5x7matrix; })
+                                      << control << false << 1.0;
+        QTest::newRow("nine segments") << with([](IndicatorState& s) { s.IndicatorKind = ik9segment; })
+                                       << control << false << 1.0;
+        QTest::newRow("one cell more") << with([](IndicatorState& s) { s.SignNumber += 1; }) << control << false
+                                       << 1.0;
+        QTest::newRow("point moved") << with([](IndicatorState& s) { s.IndicatorString = QStringLiteral("83."); })
+                                     << control << false << 1.0;
     }
 
     void reusedFrame_keptRegionsFollowEveryChange()
@@ -562,7 +572,7 @@ private slots:
         const PolygonLists& polygons = opaqueFrame.polygons;
         std::vector<PlacedShape> lit;
         std::vector<PlacedShape> unlit;
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         QVERIFY(cache.placeGroups(polygons.BlackPolyPoly, polygons.blackVertex, polygons.BlackN,
                                   opaqueFrame.scratch.blackPerCell, lit));
         QVERIFY(cache.placeGroups(polygons.GrayPOlyPoly, polygons.grayVertex, polygons.GrayN,

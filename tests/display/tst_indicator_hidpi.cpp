@@ -51,6 +51,12 @@ struct Form
     void moveTo(qreal ratio)
     {
         window.windowHandle()->setScreen(screenOfRatio(ratio));
+        settle();
+    }
+
+    // Every change handled and every render it asked for done.
+    void settle()
+    {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
     }
@@ -69,6 +75,27 @@ QImage rgb(const QImage& image)
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
     converted.setDevicePixelRatio(1);
     return converted;
+}
+
+// Whether the control as the screen shows it is its frame inside its outline drawn in device pixels and nothing
+// of the frame outside it: empty when it is, else the first pixel that is not. `outside` counts the pixels
+// outside the outline.
+QString cutFault(Form& form, qreal ratio, int& outside)
+{
+    const QImage shown = form.lcd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
+    if (shown.size() != frame.size())
+        return QStringLiteral("shown at another size than the frame");
+    const QRegion inside = OutlineRegion(*form.lcd->windowOutline(), ratio);
+    outside = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool showsFrame = shown.pixel(x, y) == frame.pixel(x, y);
+            if (inside.contains(QPoint(x, y)) != showsFrame)
+                return QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(showsFrame ? "shows the frame" : "is not the frame's");
+            outside += showsFrame ? 0 : 1;
+        }
+    return {};
 }
 
 } // namespace
@@ -159,24 +186,38 @@ private slots:
         QFETCH(qreal, ratio);
         Form form(ratio, QStringLiteral("12:34"), 450);
         form.lcd->setBackColor(0x0000FF); // red, unlike anything around the control
-        const QImage shown = form.lcd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
-        QCOMPARE(shown.size(), frame.size());
-        const QRegion inside = OutlineRegion(*form.lcd->windowOutline(), ratio);
         int outside = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                if (inside.contains(QPoint(x, y))) {
-                    QVERIFY2(shown.pixel(x, y) == frame.pixel(x, y),
-                             qPrintable(QStringLiteral("(%1, %2) is not the frame's").arg(x).arg(y)));
-                } else {
-                    QVERIFY2(shown.pixel(x, y) != frame.pixel(x, y),
-                             qPrintable(QStringLiteral("(%1, %2) shows the frame").arg(x).arg(y)));
-                    ++outside;
-                }
-            }
+        const QString fault = cutFault(form, ratio, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The four corners of the turned rectangle's box are outside.
+        const QSize shown = form.lcd->frame().CanvasBitmap.size();
         QVERIFY(outside > shown.width() * shown.height() / 4);
+    }
+
+    // The outline in device pixels is kept from one render to the next; a new angle, another screen or a resize
+    // each cut the frame to the outline as it is then, and a render that changes none of them keeps the cut.
+    void deviceOutlineFollowsTheAngleScreenAndSize()
+    {
+        Form form(2.0, QStringLiteral("12:34"), 450);
+        form.lcd->setBackColor(0x0000FF);
+        int outside = 0;
+        QString fault = cutFault(form, 2.0, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        form.lcd->setIndicatorAngle(1350); // the same size, the other diagonal
+        form.settle();
+        fault = cutFault(form, 2.0, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after the turn: ") + fault));
+        form.moveTo(3.0);
+        fault = cutFault(form, 3.0, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("on the other screen: ") + fault));
+        form.lcd->setIndicatorWidth(150);
+        form.settle();
+        fault = cutFault(form, 3.0, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after the resize: ") + fault));
+        form.lcd->setIndicatorstring(QStringLiteral("56:78"));
+        form.settle();
+        fault = cutFault(form, 3.0, outside);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after a new text: ") + fault));
     }
 
     // Moving to a screen of another ratio draws the frame again at once; back on the first screen the frame is

@@ -1,108 +1,19 @@
-// The regions a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if Qt's
-// scan conversion gives a polygon moved by whole pixels exactly its region moved: that is checked on well over
-// a hundred thousand seeded random polygons of every sort. Then the cache's poly-polygon regions against the
-// uncached conversion, with shapes repeated and more distinct shapes than the cache keeps: the same pixels.
+// The pixel rows a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if a
+// polygon moved by whole pixels covers exactly its pixels moved: Qt's conversion, which the frame's own matches
+// (tst_scan_conversion), is checked for that on well over a hundred thousand seeded random polygons of every sort.
+// Then the cache's poly-polygon regions against Qt's uncached conversion, with shapes repeated, more distinct
+// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels.
 
 #include "display/FrameDrawing.h"
 #include "display/RegionCache.h"
+
+#include "RandomPolygons.h"
 
 #include <QtTest>
 
 #include <cstdint>
 
-namespace {
-
-// Under AddressSanitizer every allocation of Qt's region code goes through the sanitizer's allocator, some twenty
-// times slower; the checks are Qt's own conversions, proved in full by the ordinary build, so the sanitized one
-// runs a tenth of the cases.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int caseDivisor = 10;
-#else
-constexpr int caseDivisor = 1;
-#endif
-
-// A small deterministic generator (SplitMix64), the same sequence on every platform and library.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-
-    // A whole number from `low` to `high`, both included.
-    int between(int low, int high)
-    {
-        return low + int(next() % std::uint64_t(std::int64_t(high) - low + 1));
-    }
-
-private:
-    std::uint64_t m_state;
-};
-
-enum class Shape { convex, concave, selfIntersecting, degenerate };
-
-// `count` corners around (0, 0) within `reach` pixels.
-QPolygon randomPolygon(Random& random, Shape shape, int reach)
-{
-    const int count = random.between(3, 12);
-    QPolygon polygon;
-    switch (shape) {
-    case Shape::convex:
-    case Shape::concave: {
-        // Corners in order of angle: on an ellipse for a convex outline, at random distances for a star.
-        const double rx = random.between(1, reach);
-        const double ry = random.between(1, reach);
-        for (int i = 0; i < count; ++i) {
-            const double angle = 2 * M_PI * (i + random.between(0, 99) / 100.0) / count;
-            const double scale = shape == Shape::convex ? 1.0 : random.between(10, 100) / 100.0;
-            polygon << QPoint(qRound(rx * scale * std::cos(angle)), qRound(ry * scale * std::sin(angle)));
-        }
-        break;
-    }
-    case Shape::selfIntersecting:
-        for (int i = 0; i < count; ++i)
-            polygon << QPoint(random.between(-reach, reach), random.between(-reach, reach));
-        break;
-    case Shape::degenerate: {
-        // Collinear corners, repeated corners, spikes of no width and outlines of one or two corners.
-        const QPoint step(random.between(-reach, reach) / 4, random.between(-reach, reach) / 4);
-        const QPoint start(random.between(-reach, reach), random.between(-reach, reach));
-        switch (random.between(0, 3)) {
-        case 0:
-            for (int i = 0; i < count; ++i)
-                polygon << start + step * random.between(-4, 4);
-            break;
-        case 1:
-            for (int i = 0; i < count; ++i)
-                polygon << (i % 3 == 0 ? start : QPoint(random.between(-reach, reach), random.between(-reach, reach)));
-            break;
-        case 2:
-            polygon << start << start + step << start << start - step << start;
-            break;
-        default:
-            polygon << start;
-            if (random.between(0, 1))
-                polygon << start + step;
-            break;
-        }
-        break;
-    }
-    }
-    return polygon;
-}
-
-// A random whole-pixel move, kept inside `limit` on both axes.
-QPoint randomMove(Random& random, int limit)
-{
-    return {random.between(-limit, limit), random.between(-limit, limit)};
-}
-
-} // namespace
+using namespace RandomPolygons;
 
 class RegionCacheTest : public QObject {
     Q_OBJECT
@@ -143,12 +54,7 @@ private slots:
             if (moved != expected)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2 moved by (%3, %4)")
                                      .arg(i)
-                                     .arg([&] {
-                                         QStringList corners;
-                                         for (QPoint p : polygon)
-                                             corners << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-                                         return corners.join(QStringLiteral(" "));
-                                     }())
+                                     .arg(describe(polygon))
                                      .arg(move.x())
                                      .arg(move.y())));
         }
@@ -161,9 +67,13 @@ private slots:
         QTest::addColumn<int>("distinctShapes");
         QTest::addColumn<int>("frames");
         QTest::addColumn<quint64>("seed");
-        QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11);
+        QTest::addColumn<QPoint>("centre");
+        QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11) << QPoint();
         QTest::newRow("more shapes than the cache keeps")
-            << int(ShapeRegionCache::capacity) * 3 << 400 << quint64(12);
+            << int(ShapeSpanCache::capacity) * 3 << 400 << quint64(12) << QPoint();
+        // Frames with corners on both sides of the scan conversion's limit, the ones past it left to Qt.
+        QTest::newRow("across the coordinate limit")
+            << 12 << 200 << quint64(13) << QPoint(ScanCoordinateLimit - 200, -ScanCoordinateLimit);
     }
 
     void cachedPolyPolygon_matchesTheUncached()
@@ -171,6 +81,7 @@ private slots:
         QFETCH(int, distinctShapes);
         QFETCH(int, frames);
         QFETCH(quint64, seed);
+        QFETCH(QPoint, centre);
         Random random(seed);
         // Each shape is a group of one to four polygons of mixed sorts, overlapping one another.
         std::vector<std::vector<QPolygon>> shapes(static_cast<std::size_t>(distinctShapes));
@@ -179,7 +90,7 @@ private slots:
             for (int p = 0; p < polygons; ++p)
                 shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
         }
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         for (int f = 0; f < frames; ++f) {
             Tpoints points;
             Tintegers vertexCounts;
@@ -187,7 +98,7 @@ private slots:
             const int groupCount = random.between(1, 10);
             for (int g = 0; g < groupCount; ++g) {
                 const auto& shape = shapes[std::size_t(random.between(0, distinctShapes - 1))];
-                const QPoint place = randomMove(random, 300);
+                const QPoint place = centre + randomMove(random, 300);
                 for (const QPolygon& polygon : shape) {
                     for (QPoint p : polygon)
                         points.push_back(p + place);
@@ -201,7 +112,7 @@ private slots:
             const QRegion uncached = PolyPolygonRegion(points, vertexCounts, polygonCount);
             QCOMPARE(cached ^ uncached, QRegion());
             QCOMPARE(cached.boundingRect(), uncached.boundingRect());
-            QVERIFY(cache.size() <= ShapeRegionCache::capacity);
+            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
         }
     }
 
@@ -210,7 +121,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("secondOffset");
         QTest::addColumn<bool>("apart");
-        // Both shapes are the 10 x 10 square at the origin; the first stays there.
+        // Both shapes are the 10 x 10 pixel square at the origin; the first stays there, and a third far off.
         QTest::newRow("side by side") << QPoint(10, 0) << true;
         QTest::newRow("one pixel over") << QPoint(9, 0) << false;
         QTest::newRow("corners touching") << QPoint(9, 9) << false;
@@ -223,10 +134,26 @@ private slots:
     {
         QFETCH(QPoint, secondOffset);
         QFETCH(bool, apart);
-        const QRegion square(0, 0, 10, 10);
-        const PlacedShape third{square, QPoint(100, 100)};
-        QCOMPARE(ShapesApart({{square, QPoint()}, {square, secondOffset}, third}), apart);
-        QCOMPARE(ShapesApart({third, {square, secondOffset}, {square, QPoint()}}), apart);
+        const auto square = [](QPoint at) {
+            return Tpoints{at, at + QPoint(10, 0), at + QPoint(10, 10), at + QPoint(0, 10)};
+        };
+        const auto placed = [&](std::initializer_list<QPoint> places) {
+            Tpoints points;
+            for (QPoint at : places) {
+                const Tpoints corners = square(at);
+                points.insert(points.end(), corners.begin(), corners.end());
+            }
+            const Tintegers counts(places.size(), 4);
+            std::vector<PlacedShape> shapes;
+            ShapeSpanCache cache;
+            const bool placedAll = cache.placeGroups(points, counts, std::int32_t(counts.size()),
+                                                     Tintegers(places.size(), 1), shapes);
+            return placedAll ? shapes : std::vector<PlacedShape>();
+        };
+        const auto forward = placed({QPoint(), secondOffset, QPoint(100, 100)});
+        QCOMPARE(forward.size(), std::size_t(3));
+        QCOMPARE(ShapesApart(forward), apart);
+        QCOMPARE(ShapesApart(placed({QPoint(100, 100), secondOffset, QPoint()})), apart);
     }
 
     // Groups that do not add up to the polygons, and counts that do not add up to the points, are converted as
@@ -252,7 +179,7 @@ private slots:
         // Three overlapping squares.
         const Tpoints points{{0, 0},  {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
-        ShapeRegionCache cache;
+        ShapeSpanCache cache;
         const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);
         QCOMPARE(cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups), expected);
         QCOMPARE(cache.size(), std::size_t(0));
