@@ -27,7 +27,7 @@ while getopts "r:s:b:" option; do
   esac
 done
 shift $((OPTIND - 1))
-usage="usage: $0 [-r ROUNDS] [-s SECONDS] BREVOLO TICKING_LCD_WINDOW"
+usage="usage: $0 [-r ROUNDS] [-s SECONDS] [-b OTHER_BREVOLO] BREVOLO TICKING_LCD_WINDOW"
 brevolo=$(realpath "${1:?$usage}")
 ticking=$(realpath "${2:?$usage}")
 [ "$seconds" -le 280 ] || { echo "SECONDS must stay below the 5:00 countdown" >&2; exit 2; }
