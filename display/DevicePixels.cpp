@@ -28,11 +28,9 @@ QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
     Tpoints device(outline.begin(), outline.end());
     if (devicePixelRatio != 1)
         PointsToDevice(device, devicePixelRatio, device);
-    if (!ScanConvertible(device))
-        return QRegion(QPolygon(device.begin(), device.end()), Qt::OddEvenFill);
     ScanConverter converter;
     PixelSpans spans;
-    converter.convert(device, spans);
+    PolygonSpans(device, converter, spans);
     std::vector<QRect> rects;
     return RegionFromSpans(spans, rects);
 }

@@ -225,15 +225,6 @@ struct FaceStyle
     const QImage* material;
 };
 
-// The pixels of a polygon: the frame's own conversion within its coordinate limit, Qt's beyond it.
-void polygonPixels(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans)
-{
-    if (ScanConvertible(polygon))
-        converter.convert(polygon, spans);
-    else
-        SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
-}
-
 // Appends the faces of one bevel to `faces`, in painting order: the first pair of the quarter, then the second.
 void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset,
                       std::int64_t width, const FacePairs& pairs, qreal deviceRatio,
@@ -255,7 +246,7 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
         Tpoints corners = PlacedIndicatorCorners(state, control);
         if (deviceRatio != 1)
             PointsToDevice(corners, deviceRatio, corners);
-        polygonPixels(corners, converter, cut);
+        PolygonSpans(corners, converter, cut);
     }
     PixelSpans uncut;
     const auto appendFace = [&](BevelFace face, bool firstPair) {
@@ -264,10 +255,10 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
         added.firstPair = firstPair;
         const std::span<const TPoint> quad(points.data() + 4 * face, 4);
         if (!extent.bounded) {
-            polygonPixels(quad, converter, added.spans);
+            PolygonSpans(quad, converter, added.spans);
             return;
         }
-        polygonPixels(quad, converter, uncut);
+        PolygonSpans(quad, converter, uncut);
         IntersectionOfSpans(uncut, cut, added.spans);
     };
     for (BevelFace face : pairs.first)

@@ -1,5 +1,7 @@
 #include "display/ScanConversion.h"
 
+#include <QPolygon>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -197,6 +199,14 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
             spans.push_back({a.y, left, right});
         (a.right <= b.right ? i : j) += 1;
     }
+}
+
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans)
+{
+    if (ScanConvertible(polygon))
+        converter.convert(polygon, spans);
+    else
+        SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
 }
 
 void SpansOfRegion(const QRegion& region, PixelSpans& spans)

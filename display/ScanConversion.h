@@ -91,6 +91,10 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
 // A region's pixels as spans, for pixels that only Qt's conversion could give.
 void SpansOfRegion(const QRegion& region, PixelSpans& spans);
 
+// The pixels of one polygon under the alternate rule, whatever its coordinates: `converter`'s within the limit,
+// Qt's beyond it.
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans);
+
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.
 QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects);
