@@ -61,6 +61,7 @@ void Countdown::Start()
     // Wraps modulo 2^32 by design: the run length is always recovered as DeadlineTick - StartTick.
     m_deadlineTick = m_presetSeconds * 1000u + m_startTick;
     m_running = true;
+    call(m_hooks.runBegins);
     call(m_hooks.pause, StartPauseMilliseconds);
     call(m_hooks.minimize);
 }
@@ -81,7 +82,7 @@ void Countdown::Tick()
     // Still running here, so the title keeps the running form with 00:00 while the alert is open.
     ShowTime(0);
     m_running = false;
-    call(m_hooks.progressCleared);
+    call(m_hooks.runOver);
     call(m_hooks.restore);
     call(m_hooks.showAlertModally);
     call(m_hooks.closeMainWindow);
@@ -90,7 +91,7 @@ void Countdown::Tick()
 void Countdown::Stop(const std::function<void()>& buttonChanges)
 {
     m_running = false;
-    call(m_hooks.progressCleared);
+    call(m_hooks.runOver);
     call(buttonChanges);
     ShowTime(m_presetSeconds);
 }

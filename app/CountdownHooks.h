@@ -17,10 +17,13 @@ struct CountdownHooks {
     std::function<void(const QString&)> displaySink;
     // Receives the application title.
     std::function<void(const QString&)> titleSink;
+    // Called when a run begins (at Start, before the pause) and once it is over (at Stop, or at the end before the
+    // window is restored): what is held for the run, the progress shown included, is let go then.
+    std::function<void()> runBegins;
+    std::function<void()> runOver;
     // Receives, at every tick while running, the share of the run that has passed: 0 at first, below 1, changing
-    // with the time text once a second. The progress ends at Stop and at the end of the countdown.
+    // with the time text once a second. The progress ends when the run is over.
     std::function<void(double)> progressSink;
-    std::function<void()> progressCleared;
     // Handles the pending events, so that a new display and title are painted at once.
     std::function<void()> messagePump;
     // Blocks the thread for the given milliseconds.

@@ -134,9 +134,15 @@ CountdownHooks TFBrev::windowHooks()
         if (m_setup.taskbarProgress)
             m_setup.taskbarProgress->Show(passed);
     };
-    hooks.progressCleared = [this] {
+    hooks.runBegins = [this] {
+        if (m_setup.sessionEnd)
+            m_setup.sessionEnd->Inhibit(QString::fromUtf16(SessionEndReasons[PxDialogs::LangIndex]));
+    };
+    hooks.runOver = [this] {
         if (m_setup.taskbarProgress)
             m_setup.taskbarProgress->Clear();
+        if (m_setup.sessionEnd)
+            m_setup.sessionEnd->Release();
     };
     hooks.messagePump = [] { QCoreApplication::processEvents(); };
     hooks.minimize = [this] { showMinimized(); };

@@ -8,6 +8,7 @@
 #include "app/Countdown.h"
 #include "app/LocaleFormat.h"
 #include "platform/ProgramArguments.h"
+#include "platform/SessionEndInhibitor.h"
 #include "platform/SettingsStore.h"
 #include "platform/TaskbarProgress.h"
 #include "platform/TickCount.h"
@@ -41,6 +42,8 @@ struct MainWindowSetup {
     std::function<void()> showAlertModally;
     // Where the progress of a countdown is shown besides the window.
     std::shared_ptr<platform::TaskbarProgress> taskbarProgress = platform::LauncherEntryTaskbarProgress();
+    // Asks the desktop session not to end while a countdown runs.
+    std::shared_ptr<platform::SessionEndInhibitor> sessionEnd = platform::DesktopSessionEndInhibitor();
 };
 
 // True when the arguments after the program's path hold the switch START after "-" or "/", in any letter case.

@@ -25,4 +25,15 @@ const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount] = {
     {u"На 15 секунд больше", u"На 15 секунд меньше"},
 };
 
+const char16_t* const SessionEndReasons[PxDialogs::LanguageCount] = {
+    u"The tea is steeping",
+    u"Čaj se louhuje",
+    u"Der Tee zieht",
+    u"El té está en infusión",
+    u"O chá está em infusão",
+    u"Le thé infuse",
+    u"Il tè è in infusione",
+    u"Чай заваривается",
+};
+
 } // namespace F_Brev

@@ -14,4 +14,7 @@ extern const char16_t* const MainStrings[PxDialogs::LanguageCount][MainStringCou
 inline constexpr int StepStringCount = 2;
 extern const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount];
 
+// Why the session should not end while a countdown runs, for the desktop to show when the user logs out.
+extern const char16_t* const SessionEndReasons[PxDialogs::LanguageCount];
+
 } // namespace F_Brev

@@ -4,11 +4,16 @@
 #include "common/ApplicationTitle.h"
 #include "platform/DesktopEntry.h"
 #include "platform/FontConfigWarmup.h"
+#include "platform/TerminationSignals.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+namespace {
+
+// The program from the application object to the destruction of its windows. `endingSignal` receives the signal
+// that ended it, if one did.
+int RunProgram(int argc, char* argv[], int& endingSignal)
 {
     // Runs while the application object connects to the display; the windows below are the first to need fonts.
     platform::FontConfigWarmup fontConfig;
@@ -24,6 +29,10 @@ int main(int argc, char* argv[])
     // window title.
     PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
 
+    // The session ending, the terminal closing or Ctrl+C leave every event loop, a modal one included, even while
+    // a countdown runs; the windows are then destroyed below as at any other end, and the preset is saved.
+    platform::TerminationSignals terminationSignals([](int) { QCoreApplication::exit(0); });
+
     fontConfig.wait();
     F_Brev::TFBrev mainWindow;
     F_Brev::FBrev = &mainWindow;
@@ -38,5 +47,17 @@ int main(int argc, char* argv[])
 
     F_Brev2::FBrev2 = nullptr;
     F_Brev::FBrev = nullptr;
+    endingSignal = terminationSignals.Received();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int endingSignal = 0;
+    const int status = RunProgram(argc, argv, endingSignal);
+    if (endingSignal != 0)
+        platform::EndBySignal(endingSignal);
     return status;
 }

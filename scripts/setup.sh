@@ -27,6 +27,8 @@ package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils ma
 test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi
                weston python3-dbus python3-gi)
+# The session-end run: GNOME's desktop portal with its GTK backend, and GNOME's session manager.
+test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 

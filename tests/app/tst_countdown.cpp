@@ -41,7 +41,7 @@ class TestCountdown : public QObject {
                 m_progress << entry;
         };
         hooks.progressSink = [progress](double passed) { progress(QString::number(passed, 'g', 3)); };
-        hooks.progressCleared = [progress] { progress(QStringLiteral("cleared")); };
+        hooks.runOver = [progress] { progress(QStringLiteral("cleared")); };
         hooks.pause = [this](std::uint32_t ms) {
             m_now += ms;
             m_events << "pause " + QString::number(ms);
@@ -212,6 +212,41 @@ private slots:
         c.Tick();
         QCOMPARE(m_events, QStringList());
         QCOMPARE(m_title, QStringLiteral("Brevolo - [00:00]"));
+    }
+
+    // What is held for a run (the session kept from ending, the progress) is taken at Start, before the pause,
+    // and let go when the run is over: at Stop, or at the end before the window comes back and the alert shows.
+    void run_beginsAndIsOver_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("Stop") << true
+                              << QStringList{"run begins running=1", "pause 200", "minimize", "run over running=0",
+                                             "buttons running=0", "display 03:00", "title Brevolo", "pump"};
+        QTest::newRow("the end") << false
+                                 << QStringList{"run begins running=1", "pause 200", "minimize", "display 00:00",
+                                                "title Brevolo - [00:00]", "pump", "run over running=0",
+                                                "restore running=0", "alert running=0", "close running=0"};
+    }
+
+    void run_beginsAndIsOver()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QStringList, events);
+        CountdownHooks hooks = fakeHooks();
+        hooks.runBegins = [this] { m_events << "run begins " + runningState(); };
+        hooks.runOver = [this] { m_events << "run over " + runningState(); };
+        m_countdown.emplace(hooks, QChar(u':'));
+        m_countdown->SetSavedTitle(QStringLiteral("Brevolo"));
+        m_countdown->SetPresetSeconds(180);
+        m_countdown->Start();
+        if (stopped) {
+            m_countdown->Stop([this] { m_events << "buttons " + runningState(); });
+        } else {
+            m_now += 180000;
+            m_countdown->Tick();
+        }
+        QCOMPARE(m_events, events);
     }
 
     void stop_showsPresetWithSavedTitleAfterButtons()

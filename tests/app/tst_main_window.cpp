@@ -18,12 +18,22 @@ using namespace F_Brev;
 
 namespace {
 
+// Keeps a list of what the window asks of the session instead of asking a desktop.
+class SessionEndRecorder : public platform::SessionEndInhibitor
+{
+public:
+    QStringList calls;
+    void Inhibit(const QString& reason) override { calls << QStringLiteral("inhibit: ") + reason; }
+    void Release() override { calls << QStringLiteral("release"); }
+};
+
 // A main window on a fake clock and a settings file of its own; the alert is only counted.
 struct Fixture
 {
     QTemporaryDir settings;
     std::uint32_t now = 5000;
     int alerts = 0;
+    std::shared_ptr<SessionEndRecorder> sessionEnd = std::make_shared<SessionEndRecorder>();
     std::unique_ptr<TFBrev> window;
 
     explicit Fixture(QStringList extraArguments = {})
@@ -35,7 +45,11 @@ struct Fixture
         setup.timeSeparator = u':';
         setup.tickSource = [this] { return now; };
         setup.pause = [](std::uint32_t) {};
-        setup.showAlertModally = [this] { ++alerts; };
+        setup.showAlertModally = [this] {
+            ++alerts;
+            sessionEnd->calls << QStringLiteral("alert");
+        };
+        setup.sessionEnd = sessionEnd;
         window = std::make_unique<TFBrev>(std::move(setup));
     }
 
@@ -389,6 +403,43 @@ private slots:
         // A short left click steps once.
         QTest::mouseClick(f.window->BBInc(), Qt::LeftButton);
         QCOMPARE(f.preset(), 165u);
+    }
+
+    // While a countdown runs the session is asked not to end, in the window's language; Stop and the end of the
+    // countdown (before the alert) let it end again.
+    void sessionEnd_heldWhileCounting_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Stop") << QByteArray("en_US.UTF-8") << true
+                              << QStringList{"inhibit: The tea is steeping", "release"};
+        QTest::newRow("the end") << QByteArray("en_US.UTF-8") << false
+                                 << QStringList{"inhibit: The tea is steeping", "release", "alert"};
+        QTest::newRow("German, Stop") << QByteArray("de_DE.UTF-8") << true
+                                      << QStringList{"inhibit: Der Tee zieht", "release"};
+    }
+
+    void sessionEnd_heldWhileCounting()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(bool, stopped);
+        QFETCH(QStringList, calls);
+        qputenv("LANG", lang);
+        Fixture f;
+        qputenv("LANG", "en_US.UTF-8");
+        f.window->show();
+        QVERIFY(f.sessionEnd->calls.isEmpty());
+        f.window->BBStartClick();
+        if (stopped) {
+            f.window->BBStopClick();
+        } else {
+            f.now += 180000;
+            f.window->TimerTimer();
+        }
+        PxDialogs::LangIndex = PxDialogs::English;
+        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
+        QCOMPARE(f.sessionEnd->calls, calls);
     }
 
     void close_refusedWhileRunning()

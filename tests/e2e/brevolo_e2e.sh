@@ -3,7 +3,8 @@
 #   A  "brevolo 0:02 /START": minimised at once, remaining time in the title, alert on top and focused at the
 #      end, OK ends the program, nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
-#   C  "brevolo 0:30 /START": the window manager's close request is refused while counting.
+#   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
+#   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
 set -uo pipefail
@@ -150,5 +151,20 @@ x_windows_of "$pid" | grep -q . || fail "the main window went away"
 ok "close refused while counting"
 kill "$pid"
 wait "$pid" 2>/dev/null
+
+# --- Run D: the session ends the idle program with SIGTERM: the preset is saved on the way out -----------------
+echo "# run D: brevolo, Page Up, kill -TERM"
+start_program run-d
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
+xdotool key Prior
+sleep 0.3
+kill -TERM "$pid"
+# Ended by the signal once the window has been destroyed, as a shell expects of a program that takes SIGTERM.
+expect_exit_status 143
+grep -qx 'Preset=195' "$settings" 2>/dev/null || fail "Preset=195 not saved on SIGTERM"
+ok "Preset=195 saved on SIGTERM"
 
 echo "all $checks checks passed"

@@ -1,0 +1,77 @@
+#include "platform/TerminationSignals.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+using platform::TerminationSignals;
+
+namespace {
+
+bool HandlerIs(int signal, void (*handler)(int))
+{
+    struct sigaction current{};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler == handler;
+}
+
+} // namespace
+
+class TestTerminationSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachSignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("ignoredBefore");
+        QTest::addColumn<bool>("called");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false << true;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false << true;
+        QTest::newRow("SIGINT") << int(SIGINT) << false << true;
+        // nohup's SIGHUP, and a background job's SIGINT, stay ignored.
+        QTest::newRow("SIGHUP ignored by nohup") << int(SIGHUP) << true << false;
+        QTest::newRow("SIGINT ignored in the background") << int(SIGINT) << true << false;
+    }
+
+    // The signal arrives as a call from the event loop, not inside the handler, and the process lives on.
+    void eachSignal()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, ignoredBefore);
+        QFETCH(bool, called);
+        std::signal(signal, ignoredBefore ? SIG_IGN : SIG_DFL);
+        QList<int> calls;
+        {
+            TerminationSignals handled([&calls](int number) { calls << number; });
+            QCOMPARE(std::raise(signal), 0);
+            QVERIFY(calls.isEmpty());
+            if (called) {
+                QTRY_COMPARE(calls, QList<int>{signal});
+                QCOMPARE(handled.Received(), signal);
+            } else {
+                QTest::qWait(100);
+                QVERIFY(calls.isEmpty());
+                QCOMPARE(handled.Received(), 0);
+            }
+        }
+        // The handlers from before are back.
+        QVERIFY(HandlerIs(signal, ignoredBefore ? SIG_IGN : SIG_DFL));
+        std::signal(signal, SIG_DFL);
+    }
+
+    // Once a signal has been taken, the same signal again meets its default action: a program whose orderly end
+    // hangs can still be ended.
+    void secondSignal_findsTheDefaultAction()
+    {
+        TerminationSignals handled([](int) {});
+        QVERIFY(!HandlerIs(SIGTERM, SIG_DFL));
+        QCOMPARE(std::raise(SIGTERM), 0);
+        QVERIFY(HandlerIs(SIGTERM, SIG_DFL));
+        QTRY_COMPARE(handled.Received(), int(SIGTERM));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminationSignals)
+#include "tst_termination_signals.moc"
