@@ -4,9 +4,13 @@
 #include "platform/SessionBus.h"
 
 #include <QDBusArgument>
+#include <QDeadlineTimer>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QStringList>
+#include <QThread>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -33,7 +37,24 @@ FreedesktopNotification::FreedesktopNotification(BusSource bus)
 
 FreedesktopNotification::~FreedesktopNotification()
 {
-    Withdraw();
+    m_onAction = nullptr;
+    const QDeadlineTimer deadline(N::AnswerAwaitedAtEndMilliseconds);
+    uint id = m_id;
+    if (m_pending) {
+        // Qt's D-Bus thread takes in the answer; no event loop is needed to see that it has come.
+        const QDBusPendingCall call = *m_pending;
+        while (!call.isFinished() && !deadline.hasExpired())
+            QThread::msleep(5);
+        const QDBusPendingReply<uint> reply = call;
+        if (reply.isFinished() && !reply.isError())
+            id = reply.value();
+    }
+    if (id == 0)
+        return;
+    // Blocking, so that the withdrawal has left before the program does; a little time is left for it even when
+    // the answer came at the last moment.
+    constexpr qint64 leastMilliseconds = 100;
+    m_bus->call(closeMessage(id), QDBus::Block, int(std::max(deadline.remainingTime(), leastMilliseconds)));
 }
 
 bool FreedesktopNotification::connectOnce()
@@ -102,14 +123,19 @@ void FreedesktopNotification::Withdraw()
     m_owner.clear();
 }
 
-void FreedesktopNotification::sendClose(uint id)
+QDBusMessage FreedesktopNotification::closeMessage(uint id)
 {
     QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
                                                         QString::fromLatin1(N::Interface),
                                                         QStringLiteral("CloseNotification"));
     close.setArguments({id});
+    return close;
+}
+
+void FreedesktopNotification::sendClose(uint id)
+{
     // The answer is of no interest: the notification is gone either way.
-    m_bus->send(close);
+    m_bus->send(closeMessage(id));
 }
 
 bool FreedesktopNotification::isOurs(uint id, const QDBusMessage& signal) const

@@ -23,6 +23,9 @@ inline constexpr char Interface[] = "org.freedesktop.Notifications";
 inline constexpr char ActionKey[] = "ok";
 // The urgency hint's value for a notification that stays until the user dismisses it.
 inline constexpr unsigned char CriticalUrgency = 2;
+// How long the notification's end waits for an answer to Notify that is still out, so that it can withdraw the
+// notification the answer names, in milliseconds. Only a slow service costs the program this at its end.
+inline constexpr int AnswerAwaitedAtEndMilliseconds = 500;
 } // namespace FreedesktopNotifications
 
 // The arguments of Notify for the alert: application "Brevolo", icon "brevolo", `summary`, no body, the one action,
@@ -38,6 +41,8 @@ public:
 
     // `bus` is asked for its connection at the first Show(), not before.
     explicit FreedesktopNotification(BusSource bus);
+    // Withdraws what is out. The event loop may be gone by now (the program ends), so an answer to Notify still
+    // out is awaited here, for AnswerAwaitedAtEndMilliseconds at most, and the withdrawal waits for its delivery.
     ~FreedesktopNotification() override;
 
     void Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction) override;
@@ -54,6 +59,7 @@ private:
     // True when `signal` comes from the connection that gave our notification its id, about that id.
     bool isOurs(uint id, const QDBusMessage& signal) const;
     void sendClose(uint id);
+    static QDBusMessage closeMessage(uint id);
 
     BusSource m_busSource;
     bool m_busAsked = false;

@@ -1,14 +1,18 @@
 #include "platform/FreedesktopNotification.h"
 #include "platform/LauncherEntryProgress.h"
+#include "platform/PortalSessionInhibitor.h"
 #include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -45,6 +49,82 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed << id; }
+};
+
+// A notification service on a thread of its own that answers Notify only a set time after the call came, so that
+// its answer can arrive while the test's own thread is blocked (in a destructor at the program's end).
+class SlowNotificationService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    SlowNotificationService(QDBusConnection bus, int answerAfterMilliseconds)
+        : m_bus(std::move(bus)), m_answerAfter(answerAfterMilliseconds)
+    {
+    }
+
+    std::atomic<bool> called = false;
+    std::atomic<bool> answered = false;
+    std::atomic<uint> closedId = 0;
+    static constexpr uint Id = 41;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
+                const QVariantMap&, int)
+    {
+        setDelayedReply(true);
+        const QDBusMessage answer = message().createReply(Id);
+        called = true;
+        QTimer::singleShot(m_answerAfter, this, [this, answer] {
+            m_bus.send(answer);
+            answered = true;
+        });
+        return 0;
+    }
+    void CloseNotification(uint id) { closedId = id; }
+
+private:
+    QDBusConnection m_bus;
+    int m_answerAfter;
+};
+
+// The desktop portal's Inhibit interface served by this test: it records the calls, answers each with the path
+// of a request object of its own, and can hold its answers back to play a portal that is still starting.
+class InhibitPortalService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
+
+public:
+    static inline const QString RequestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/test/1");
+    QList<QDBusMessage> inhibitCalls;
+    bool holdAnswers = false;
+    QList<QDBusMessage> heldAnswers;
+
+public slots:
+    QDBusObjectPath Inhibit(const QString&, uint, const QVariantMap&)
+    {
+        inhibitCalls << message();
+        if (holdAnswers) {
+            setDelayedReply(true);
+            heldAnswers << message().createReply(QVariant::fromValue(QDBusObjectPath(RequestPath)));
+        }
+        return QDBusObjectPath(RequestPath);
+    }
+};
+
+// The request object the portal returns: closing it ends the inhibition.
+class InhibitRequest : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+
+public:
+    int closes = 0;
+
+public slots:
+    void Close() { ++closes; }
 };
 
 class TestSessionBusServices : public QObject
@@ -288,6 +368,100 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(service.object->closed, QList<uint>{7u});
         stopService(service);
+    }
+
+    // OK came before the service's answer to Notify, and the program ends: the notification is still withdrawn
+    // if the answer comes while the end waits for it, and the end does not wait for a service slower than that.
+    void end_withdrawsANotificationAnsweredLate_data()
+    {
+        QTest::addColumn<int>("answerAfter");
+        QTest::addColumn<bool>("withdrawn");
+        QTest::newRow("answered while the end waits") << 150 << true;
+        QTest::newRow("answered long after") << 2000 << false;
+    }
+
+    void end_withdrawsANotificationAnsweredLate()
+    {
+        QFETCH(int, answerAfter);
+        QFETCH(bool, withdrawn);
+        QThread serviceThread;
+        QDBusConnection serviceBus = connect(QStringLiteral("slow service"));
+        auto* service = new SlowNotificationService(serviceBus, answerAfter);
+        service->moveToThread(&serviceThread);
+        QObject::connect(&serviceThread, &QThread::finished, service, &QObject::deleteLater);
+        serviceThread.start();
+        // Also when a check fails: a thread must not be destroyed while it runs.
+        const auto stopService = qScopeGuard([&] {
+            serviceBus.unregisterService(QString::fromLatin1(N::Service));
+            serviceBus.unregisterObject(QString::fromLatin1(N::Path));
+            serviceThread.quit();
+            serviceThread.wait();
+            QDBusConnection::disconnectFromBus(serviceBus.name());
+        });
+        QVERIFY(serviceBus.registerObject(QString::fromLatin1(N::Path), service, QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QString::fromLatin1(N::Service)));
+        {
+            auto notification = std::make_unique<FreedesktopNotification>(clientBus());
+            notification->Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [] {});
+            QTRY_VERIFY(service->called);
+            // OK, and the end of the program right after it.
+            notification->Withdraw();
+            notification.reset();
+            QCOMPARE(bool(service->answered), withdrawn);
+        }
+        if (withdrawn) {
+            QTRY_COMPARE(uint(service->closedId), SlowNotificationService::Id);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(service->answered, 10000);
+            QTest::qWait(200);
+            QCOMPARE(uint(service->closedId), 0u);
+        }
+    }
+
+    // The session is held with the Logout flag and the reason, and let go by closing the request the portal
+    // returned, also when Release comes before the portal's answer (Start, then Stop while the portal starts).
+    void inhibitPortal_heldAndReleased_data()
+    {
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("answered") << false;
+        QTest::newRow("released before the answer") << true;
+    }
+
+    void inhibitPortal_heldAndReleased()
+    {
+        QFETCH(bool, slow);
+        namespace P = platform::InhibitPortal;
+        QDBusConnection portalBus = connect(QStringLiteral("portal"));
+        InhibitPortalService portal;
+        portal.holdAnswers = slow;
+        InhibitRequest request;
+        QVERIFY(portalBus.registerObject(QString::fromLatin1(P::Path), &portal, QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerObject(InhibitPortalService::RequestPath, &request,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(QString::fromLatin1(P::Service)));
+        const auto stopPortal = qScopeGuard([&] {
+            portalBus.unregisterService(QString::fromLatin1(P::Service));
+            QDBusConnection::disconnectFromBus(portalBus.name());
+        });
+
+        platform::PortalSessionInhibitor inhibitor(clientBus());
+        inhibitor.Inhibit(QStringLiteral("The tea is steeping"));
+        QTRY_COMPARE(portal.inhibitCalls.size(), 1);
+        const QVariantList arguments = portal.inhibitCalls.first().arguments();
+        QCOMPARE(arguments.value(0).toString(), QString());
+        QCOMPARE(arguments.value(1).toUInt(), 1u);
+        const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(2));
+        QCOMPARE(options.value(QStringLiteral("reason")).toString(), QStringLiteral("The tea is steeping"));
+        if (!slow)
+            QTest::qWait(300);
+        inhibitor.Release();
+        for (const QDBusMessage& answer : std::as_const(portal.heldAnswers))
+            QVERIFY(portalBus.send(answer));
+        QTRY_COMPARE(request.closes, 1);
+        inhibitor.Release();
+        QTest::qWait(100);
+        QCOMPARE(request.closes, 1);
+        QCOMPARE(portal.inhibitCalls.size(), 1);
     }
 
     // No one owns the name: Show and Withdraw return and leave nothing behind (the error answer is dropped).
