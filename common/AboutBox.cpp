@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace PxDialogs {
 
 namespace {
@@ -49,25 +51,51 @@ void setLabelFont(QLabel* label, int points, bool bold)
     label->adjustSize();
 }
 
+// The box at its design size; it grows where its texts need more room in the language and font it shows.
+constexpr QSize DesignSize(264, 208);
+// Pixels kept between a caption ("Web:") and its link, and right of the widest row (as left of the icon).
+constexpr int CaptionGap = 6;
+constexpr int RightMargin = 16;
+// Pixels kept at least between the last row and the button, and below the button as designed.
+constexpr int ButtonTopGap = 8;
+constexpr int ButtonBottomGap = 15;
+
+// Places the rows from the top: each at its designed height unless the row above reaches lower, so that a large
+// font pushes the rows down instead of piling them up. A row is the list of controls at one height.
+int placeRows(const QList<QList<QWidget*>>& rows)
+{
+    int below = 0;
+    for (const QList<QWidget*>& row : rows) {
+        const int top = std::max(row.first()->y(), below);
+        for (QWidget* control : row) {
+            control->move(control->x(), top);
+            below = std::max(below, top + control->height());
+        }
+    }
+    return below;
+}
+
 } // namespace
 
 TFAbout::TFAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint)
+    // Only the hints given here: a title with the system menu and the close button, no minimising or maximising.
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(dialogString(0) + QStringLiteral("..."));
-    setFixedSize(264, 208);
 
-    setLabelFont(addLabel(this, PxUtils::ApplicationTitle(), {64, 16}), 14, true);
+    QLabel* heading = addLabel(this, PxUtils::ApplicationTitle(), {64, 16});
+    setLabelFont(heading, 14, true);
     const QString programPath = platform::ProgramFilePath();
     const QString version = PxUtils::FileVersionString(programPath);
-    setLabelFont(addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45}), 10, true);
-    addLabel(this, dialogString(2), {64, 72});
-    addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
-    addLabel(this, dialogString(4) + u':', {64, 116});
+    QLabel* versionRow = addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45});
+    setLabelFont(versionRow, 10, true);
+    QLabel* freeware = addLabel(this, dialogString(2), {64, 72});
+    QLabel* copyright = addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
+    QLabel* webCaption = addLabel(this, dialogString(4) + u':', {64, 116});
     LinkLabel* web = addLink(this, QString::fromUtf16(MakerSite) + u'/' + PageName, {104, 116});
     connect(web, &LinkLabel::clicked, this, [this, web] { WebClick(web); });
-    addLabel(this, dialogString(5) + u':', {64, 136});
+    QLabel* emailCaption = addLabel(this, dialogString(5) + u':', {64, 136});
     LinkLabel* email = addLink(this, QString::fromUtf16(MakerEmail), {104, 136});
     connect(email, &LinkLabel::clicked, this, [this, email] { EmailClick(email); });
 
@@ -80,6 +108,22 @@ TFAbout::TFAbout(QWidget* owner)
     auto* image = new QLabel(this);
     image->setGeometry(16, 16, 32, 32);
     image->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+
+    // The links start together, right of the wider caption with a gap, and never left of their designed place.
+    const int linksLeft = std::max({web->x(), webCaption->geometry().right() + 1 + CaptionGap,
+                                    emailCaption->geometry().right() + 1 + CaptionGap});
+    web->move(linksLeft, web->y());
+    email->move(linksLeft, email->y());
+    const int rowsBottom = placeRows({{heading}, {versionRow}, {freeware}, {copyright}, {webCaption, web},
+                                      {emailCaption, email}});
+    int textRight = 0;
+    const std::initializer_list<const QLabel*> rowsEnds{heading, versionRow, freeware, copyright, web, email};
+    for (const QLabel* row : rowsEnds)
+        textRight = std::max(textRight, row->geometry().right() + 1);
+    const int clientWidth = std::max(DesignSize.width(), textRight + RightMargin);
+    // OK keeps its designed place in the middle of the box, and its gap below the rows.
+    ok->move(ok->x() + (clientWidth - DesignSize.width()) / 2, std::max(ok->y(), rowsBottom + ButtonTopGap));
+    setFixedSize(clientWidth, std::max(DesignSize.height(), ok->geometry().bottom() + 1 + ButtonBottomGap));
 
     // Centred over the owner, never above or left of the desktop's top-left corner.
     if (owner) {

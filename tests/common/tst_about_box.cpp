@@ -51,7 +51,9 @@ private slots:
         LangIndex = German;
         const TFAbout box;
         QCOMPARE(box.windowTitle(), QStringLiteral("Über das Programm..."));
-        QCOMPARE(box.size(), QSize(264, 208));
+        // Wide enough for the web address in the test's font; the design size is the least.
+        QVERIFY(box.width() >= 264);
+        QCOMPARE(box.height(), 208);
         const QStringList texts = labelTexts(box);
         QCOMPARE(texts.size(), 8);
         QCOMPARE(texts[0], QStringLiteral("Brevolo"));
@@ -65,8 +67,74 @@ private slots:
         QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
         const auto* ok = box.findChild<QPushButton*>();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        QCOMPARE(ok->geometry(), QRect(96, 168, 75, 25));
+        // At its designed place, 96 pixels from the left of a box 264 wide: in the middle.
+        QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2, 168, 75, 25));
         LangIndex = English;
+    }
+
+    // Every row shows whole in every language and with a larger font: each label lies inside the box, no two
+    // controls overlap, and each caption keeps a gap before its link. The box is never smaller than its design
+    // size, keeps a fixed size and offers neither minimising nor maximising.
+    void layout_fitsEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("points");
+        const char* const names[LanguageCount] = {"English", "Czech",  "German",  "Spanish",
+                                                  "Portuguese", "French", "Italian", "Russian"};
+        for (int language = 0; language < LanguageCount; ++language)
+            QTest::newRow(names[language]) << language << 0;
+        QTest::newRow("French, 12 points") << int(French) << 12;
+        QTest::newRow("Russian, 16 points") << int(Russian) << 16;
+    }
+
+    void layout_fitsEveryLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(int, points);
+        const QFont applicationFont = QApplication::font();
+        if (points > 0) {
+            QFont larger = applicationFont;
+            larger.setPointSize(points);
+            QApplication::setFont(larger);
+        }
+        LangIndex = std::uint8_t(language);
+        const TFAbout box;
+        LangIndex = English;
+        QApplication::setFont(applicationFont);
+
+        QVERIFY(box.width() >= 264);
+        QVERIFY(box.height() >= 208);
+        QCOMPARE(box.minimumSize(), box.size());
+        QCOMPARE(box.maximumSize(), box.size());
+        QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        const QList<QWidget*> controls = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 10);
+        for (const QWidget* control : controls) {
+            const QString name = control->metaObject()->className() + QStringLiteral(" '%1'").arg(
+                qobject_cast<const QLabel*>(control) ? static_cast<const QLabel*>(control)->text() : QString());
+            QVERIFY2(box.rect().contains(control->geometry()),
+                     qPrintable(name + QStringLiteral(" at %1,%2 %3x%4 leaves the box of %5x%6")
+                                           .arg(control->x()).arg(control->y()).arg(control->width())
+                                           .arg(control->height()).arg(box.width()).arg(box.height())));
+            // A label as wide as its text: nothing of it is cut.
+            if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
+            for (const QWidget* other : controls)
+                QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
+                         qPrintable(name + QStringLiteral(" overlaps ") + other->metaObject()->className()));
+        }
+        // Each caption ("Web:", "E-mail:") and the link after it on its row.
+        const QList<LinkLabel*> links = box.findChildren<LinkLabel*>();
+        QCOMPARE(links.size(), 2);
+        for (const LinkLabel* link : links) {
+            for (const QLabel* caption : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                if (caption == link || caption->y() != link->y())
+                    continue;
+                QVERIFY2(link->x() - (caption->x() + caption->width()) >= 6,
+                         qPrintable(caption->text() + QStringLiteral(" touches its link")));
+            }
+        }
     }
 
     void enterAndEscapeClose_data()
