@@ -96,6 +96,14 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
+void LinkLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // Setting the same colour again sends no further change, so this ends.
+    if (event->type() == QEvent::PaletteChange)
+        PxUtils::ColourAsLink(this);
+}
+
 void LinkLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);

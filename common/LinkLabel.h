@@ -24,6 +24,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Follows a new palette of the window (a dark theme chosen while the program runs).
+    void changeEvent(QEvent* event) override;
 
 private:
     // Whether the left button went down inside the link, so that its release there is a click.

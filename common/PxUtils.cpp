@@ -133,10 +133,19 @@ void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttentio
     new FrontRequest(window, requestAttention, focusWait);
 }
 
+QColor LinkColour(const QPalette& palette)
+{
+    // Dark: below the middle of HSL lightness (0 to 255).
+    constexpr int darkBelow = 128;
+    if (palette.color(QPalette::Window).lightness() < darkBelow)
+        return palette.color(QPalette::Link);
+    return QColor(0, 0, 255);
+}
+
 void ColourAsLink(QWidget* label)
 {
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    colours.setColor(QPalette::WindowText, LinkColour(colours));
     label->setPalette(colours);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -43,7 +45,11 @@ void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttentio
 // Whether a command-line argument is a switch: it begins with '-' or '/'.
 bool IsSwitch(const QString& argument);
 
-// Shows a label's text in the blue of a clickable web or mail address, whatever the desktop's palette.
+// The colour of a clickable web or mail address on a window of `palette`: pure blue on a light window, and the
+// palette's own link colour on a dark one, where that blue could hardly be read.
+QColor LinkColour(const QPalette& palette);
+
+// Shows a label's text in LinkColour of its palette.
 void ColourAsLink(QWidget* label);
 
 // The n-th argument that is not a switch (a switch begins with '-' or '/'); index 0 gives the program's path.
