@@ -16,8 +16,29 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace F_Brev2 {
+
+QPixmap AlertPicture(qreal ratio)
+{
+    constexpr int logicalPixels = 32;
+    const std::pair<int, QString> images[] = {{32, ProgramResources::Picture32},
+                                              {48, ProgramResources::Picture48},
+                                              {64, ProgramResources::Picture64}};
+    const auto* chosen = std::find_if(std::begin(images), std::end(images),
+                                      [ratio](const auto& image) { return image.first >= logicalPixels * ratio; });
+    // Beyond ratio 2 no image is large enough: the largest.
+    if (chosen == std::end(images))
+        chosen = std::prev(std::end(images));
+    QImage picture = ReadImageFile(chosen->second);
+    picture.setDevicePixelRatio(qreal(chosen->first) / logicalPixels);
+    return QPixmap::fromImage(picture);
+}
 
 TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -27,7 +48,7 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
     ProgramResources::Initialize();
     F_Brev::InstallWindowAccessibility();
     m_ui->setupUi(this);
-    m_ui->Image->setPixmap(QPixmap::fromImage(ReadImageFile(ProgramResources::Picture32)));
+    showPicture();
     setFont(F_Brev::TahomaPixels(11));
     m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));
     m_ui->BBOK->setFont(F_Brev::TahomaPixels(13, true));
@@ -57,9 +78,20 @@ void TFBrev2::FormCreate(QWidget* mainWindow)
     m_ui->BBOK->move((clientWidth - m_ui->BBOK->width()) / 2, m_ui->BBOK->y());
 }
 
+void TFBrev2::showPicture()
+{
+    m_ui->Image->setPixmap(AlertPicture(devicePixelRatioF()));
+}
+
 void TFBrev2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The window is on its screen now; it may move to one of another pixel ratio while it is open.
+    if (QWindow* window = windowHandle(); window && !m_pictureFollowsScreen) {
+        connect(window, &QWindow::screenChanged, this, &TFBrev2::showPicture);
+        m_pictureFollowsScreen = true;
+    }
+    showPicture();
     if (!event->spontaneous()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());

@@ -7,6 +7,7 @@
 #include "platform/AlertNotification.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <memory>
 
@@ -17,6 +18,11 @@ class QLabel;
 class QPushButton;
 
 namespace F_Brev2 {
+
+// The program's picture beside the message, 32 logical pixels square, for a screen of pixel ratio `ratio`: the
+// smallest of its 32, 48 and 64 pixel images that has a pixel for every pixel of the screen it covers (the
+// 64-pixel image at ratio 2), so that it is drawn pixel for pixel or scaled down, and up only beyond ratio 2.
+QPixmap AlertPicture(qreal ratio);
 
 class TFBrev2 : public QDialog
 {
@@ -43,9 +49,13 @@ private:
     void FormCreate(QWidget* mainWindow);
     void FormShow();
     bool playSound();
+    // Gives the picture the resolution of the window's screen.
+    void showPicture();
 
     std::unique_ptr<Ui::TFBrev2> m_ui;
     bool m_soundStarted = false;
+    // Whether the picture follows the window to a screen of another pixel ratio already.
+    bool m_pictureFollowsScreen = false;
     // The desktop notification that goes out with the window and is taken back when it closes.
     std::unique_ptr<platform::AlertNotification> m_notification = platform::DesktopAlertNotification();
 };

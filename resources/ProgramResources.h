@@ -12,8 +12,11 @@ inline const QString GlyphMinus = QStringLiteral(":/glyphs/minus.bmp");
 inline const QString GlyphStopwatch = QStringLiteral(":/glyphs/stopwatch.bmp");
 inline const QString GlyphStop = QStringLiteral(":/glyphs/stop.bmp");
 inline const QString GlyphCheck = QStringLiteral(":/glyphs/check.bmp");
-// The program's picture beside the alert's message (pixels: 32 square).
+// The program's picture beside the alert's message (pixels: 32 square), and the same picture 48 and 64 pixels
+// square for screens of a higher pixel ratio (the window icon's images).
 inline const QString Picture32 = QStringLiteral(":/icons/brevolo-32.png");
+inline const QString Picture48 = QStringLiteral(":/icons/brevolo-48.png");
+inline const QString Picture64 = QStringLiteral(":/icons/brevolo-64.png");
 
 // The windows' icon, 16 to 64 pixels square. The 128 and 256 pixel icons are not compiled in: they are
 // installed into the desktop's icon theme, where launchers and task switchers find them through the desktop
