@@ -4,9 +4,9 @@
 #include "platform/SessionBus.h"
 
 #include <QDBusArgument>
-#include <QDeadlineTimer>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <QThread>
 
