@@ -24,6 +24,21 @@
 
 namespace F_Brev {
 
+namespace {
+
+// The X key symbols of the keypad's + and - (KP_Add, KP_Subtract), which the X11 and the Wayland plugins of Qt
+// report as the key's native virtual key.
+constexpr std::uint32_t KeySymbolKeypadAdd = 0xffab;
+constexpr std::uint32_t KeySymbolKeypadSubtract = 0xffad;
+
+// Qt's Wayland plugin sets no keypad modifier, so the key symbol tells the keypad's keys from the main keyboard's.
+bool IsKeypadKey(const QKeyEvent& key, std::uint32_t keypadSymbol)
+{
+    return key.modifiers().testFlag(Qt::KeypadModifier) || key.nativeVirtualKey() == keypadSymbol;
+}
+
+} // namespace
+
 bool HasStartSwitch(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -263,12 +278,11 @@ bool TFBrev::FormKeyDown(const QKeyEvent& key)
 {
     if (m_countdown.Running())
         return false;
-    const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
     const bool press = key.type() == QEvent::KeyPress;
     switch (key.key()) {
     case Qt::Key_Plus:
         // Only the keypad's plus steps; the main keyboard's goes to the focused control.
-        if (!keypad)
+        if (!IsKeypadKey(key, KeySymbolKeypadAdd))
             return false;
         [[fallthrough]];
     case Qt::Key_PageUp:
@@ -276,7 +290,7 @@ bool TFBrev::FormKeyDown(const QKeyEvent& key)
             m_countdown.StepUp();
         return true;
     case Qt::Key_Minus:
-        if (!keypad)
+        if (!IsKeypadKey(key, KeySymbolKeypadSubtract))
             return false;
         [[fallthrough]];
     case Qt::Key_PageDown:

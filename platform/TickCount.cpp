@@ -7,8 +7,10 @@ namespace platform {
 
 std::uint32_t SystemTickCount()
 {
+    // The boot-time clock goes on while the machine is suspended, as the countdown's deadline does; the
+    // monotonic clock would stand still and end a countdown late by the time slept.
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_BOOTTIME, &now);
     return TickCountFromClock(now.tv_sec, now.tv_nsec);
 }
 

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Milliseconds of a monotonic clock, truncated to 32 bits: wraps to 0 every 2^32 ms (about 49.7 days),
-// and callers compare ticks only through unsigned differences.
+// Milliseconds since the system started, suspended time included, truncated to 32 bits: wraps to 0 every
+// 2^32 ms (about 49.7 days), and callers compare ticks only through unsigned differences.
 std::uint32_t SystemTickCount();
 
 // The same truncation from a clock reading, for tests of the wrap.

@@ -170,6 +170,45 @@ private slots:
         QCOMPARE(f.window->countdown().Running(), running);
     }
 
+    // A key as a platform plugin delivers it: with its native virtual key, which Qt's X11 and Wayland plugins fill
+    // with the X key symbol. Qt 6.4's Wayland plugin sets no keypad modifier on the keypad's keys.
+    void keysByNativeSymbol_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<uint>("symbol");
+        QTest::addColumn<uint>("preset");
+        QTest::newRow("keypad + from Wayland") << int(Qt::Key_Plus) << 0 << 0xffabu << 195u;
+        QTest::newRow("keypad - from Wayland") << int(Qt::Key_Minus) << 0 << 0xffadu << 165u;
+        QTest::newRow("Shift+keypad + from Wayland") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xffabu
+                                                     << 195u;
+        QTest::newRow("keypad + from X11") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 0xffabu << 195u;
+        QTest::newRow("main + (Shift+=)") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0x2bu << 180u;
+        QTest::newRow("main -") << int(Qt::Key_Minus) << 0 << 0x2du << 180u;
+        QTest::newRow("+ with the keypad minus symbol") << int(Qt::Key_Plus) << 0 << 0xffadu << 180u;
+    }
+
+    void keysByNativeSymbol()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(uint, symbol);
+        QFETCH(uint, preset);
+        Fixture f;
+        f.window->show();
+        QWidget* focus = f.window->BBStart();
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        // The order in which Qt hands a key to a widget: the shortcut override first, the press only if it is
+        // not claimed by a shortcut, then the release.
+        QKeyEvent override(QEvent::ShortcutOverride, key, mods, 0, symbol, 0);
+        QApplication::sendEvent(focus, &override);
+        QKeyEvent press(QEvent::KeyPress, key, mods, 0, symbol, 0);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, 0, symbol, 0);
+        QApplication::sendEvent(focus, &release);
+        QCOMPARE(f.preset(), preset);
+    }
+
     void f1_opensTheAboutBoxOnlyWhileIdle()
     {
         Fixture f;

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <ctime>
 #include <map>
 
 namespace pl = platform::primary_language;
@@ -124,6 +125,52 @@ private slots:
         const std::uint32_t first = platform::SystemTickCount();
         platform::PauseMilliseconds(20);
         QVERIFY(std::uint32_t(platform::SystemTickCount() - first) >= 20u);
+    }
+
+    // The tick count goes on while the machine sleeps. A time namespace whose boot-time clock is set ahead of ours
+    // and whose monotonic clock is not stands for a machine that has slept that long: the tick count read inside
+    // it must have moved on by that much.
+    void tickCount_followsTheBootTimeClock()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            QSKIP("unshare (util-linux) is not installed");
+        constexpr std::int64_t sleptSeconds = 1000000;
+        const QStringList inNamespace{QStringLiteral("--time"), QStringLiteral("--boottime"),
+                                      QString::number(sleptSeconds)};
+        QProcess trial;
+        trial.start(unshare, inNamespace + QStringList{QStringLiteral("true")});
+        QVERIFY(trial.waitForFinished(30000));
+        if (trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("no time namespace can be made here (it needs root and a kernel with "
+                                            "time namespaces): %1")
+                                 .arg(QString::fromLocal8Bit(trial.readAllStandardError()).trimmed())));
+
+        const std::uint32_t before = BootTimeTicks();
+        QProcess probe;
+        probe.start(unshare, inNamespace + QStringList{QStringLiteral(BREVOLO_TICK_COUNT_PROBE)});
+        QVERIFY(probe.waitForFinished(30000));
+        const std::uint32_t after = BootTimeTicks();
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        bool read = false;
+        const std::uint32_t inside = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toUInt(&read);
+        QVERIFY(read);
+        // Between our boot-time readings before and after the probe, moved on by the time slept (modulo 2^32).
+        const std::uint32_t earliest = before + std::uint32_t(sleptSeconds * 1000);
+        QVERIFY2(std::uint32_t(inside - earliest) <= std::uint32_t(after - before),
+                 qPrintable(QStringLiteral("tick count %1 inside, expected %2 to %3")
+                                .arg(inside)
+                                .arg(earliest)
+                                .arg(earliest + std::uint32_t(after - before))));
+    }
+
+private:
+    static std::uint32_t BootTimeTicks()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return platform::TickCountFromClock(now.tv_sec, now.tv_nsec);
     }
 };
 
