@@ -33,9 +33,10 @@ using AlertChime::sampleRate;
 
 // The sound may start this long before or after the alert window appears, in milliseconds.
 constexpr double startWithinMs = 1000.0;
-// After OK the program ends and its stream with it; what it had already handed to the server may still play for
-// this long, in milliseconds.
-constexpr double endsAfterOkWithinMs = 250.0;
+// After OK the program ends and its stream with it; until then, and what it had already handed to the server,
+// may still play for this long, in milliseconds. A second after its start, the chime would ring on for over two
+// seconds more.
+constexpr double endsAfterOkWithinMs = 500.0;
 
 double NowMs()
 {
