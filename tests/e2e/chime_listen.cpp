@@ -8,8 +8,8 @@
 //       time of the first sound.
 //   chime_listen check FILE SHOWN-MS OK-MS
 //       Checks the recording: the sound starts within a second of SHOWN-MS (the alert window on screen), it plays
-//       the chime's notes, and it has ended by shortly after OK-MS (OK pressed). Prints what it heard; exit
-//       status 0 when all holds, 1 when not, 2 on bad use or unreadable files.
+//       the chime's notes, and it plays until OK-MS (OK pressed) and stops shortly after. Prints what it heard;
+//       exit status 0 when all holds, 1 when not, 2 on bad use or unreadable files.
 
 #include "ChimeAnalysis.h"
 
@@ -37,6 +37,9 @@ constexpr double startWithinMs = 1000.0;
 // may still play for this long, in milliseconds. A second after its start, the chime would ring on for over two
 // seconds more.
 constexpr double endsAfterOkWithinMs = 500.0;
+// OK must come while the chime still plays, or the end of the sound tells nothing about OK. The sound's end may
+// seem to come this much before OK, in milliseconds: the recording's pieces are about 10 ms long.
+constexpr double endsBeforeOkWithinMs = 100.0;
 
 double NowMs()
 {
@@ -129,6 +132,8 @@ int Check(const std::string& path, double shownMs, double okMs)
                            " ms of the alert");
     if (endMs > endsAfterOkWithinMs)
         problems.push_back("the sound goes on after OK");
+    if (endMs < -endsBeforeOkWithinMs)
+        problems.push_back("the sound ended before OK: whether OK ends it is not heard");
 
     const std::vector<ChimeAnalysis::HeardNote> notes = ChimeAnalysis::FindNotes(samples);
     std::printf("notes: %s\n", ChimeAnalysis::Describe(notes).c_str());
