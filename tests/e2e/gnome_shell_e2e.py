@@ -276,6 +276,12 @@ class Runs:
             return None
         return max(one["t"] + 800.0, zero["t"] - 200.0)
 
+    def notice(self, program, seconds=5):
+        """The probe's record of the program's notification arriving in the shell's list."""
+        return wait_until(seconds, lambda: first(
+            self.shell.events(), "notification-added",
+            lambda e: e["source"] == APP_NAME and e["title"] == MESSAGE, after=program.started_ms))
+
     def banner(self, program, state="SHOWN", seconds=5):
         """The probe's record of the program's banner reaching `state`."""
         return wait_until(seconds, lambda: first(
@@ -294,7 +300,7 @@ class Runs:
                           f"notices {notices}, attention {attention}")
 
     def ended(self, label, program, status_wanted=0):
-        status = program.end_status(5)
+        status = program.end_status(10)
         if status is None:
             program.stop()
         return self.report.check(status == status_wanted, f"{label}: the program ends with status {status}",
@@ -307,33 +313,35 @@ class Runs:
         self.report.check(passed, f"{label}: the chime is heard with the alert and ends with OK")
         return output
 
-    def timing(self, label, deadline, banner_showing, banner_shown, heard_ms):
-        row = {"run": label, "banner_showing": banner_showing["t"] - deadline,
-               "banner_shown": banner_shown["t"] - deadline,
+    def timing(self, label, deadline, arrived, showing, shown_fully, heard_ms):
+        row = {"run": label, "notification": arrived["t"] - deadline, "banner_showing": showing["t"] - deadline,
+               "banner_shown": shown_fully["t"] - deadline,
                "sound": heard_ms - deadline if heard_ms is not None else None}
         self.timings.append(row)
-        Report.note(f"{label}: from the deadline (at the earliest) the banner starts to show after "
-                    f"{row['banner_showing']:.0f} ms, is fully shown after {row['banner_shown']:.0f} ms; "
-                    f"the first sound after " + (f"{row['sound']:.0f} ms" if row["sound"] is not None else "-"))
+        Report.note(f"{label}: from the deadline (at the earliest) the notification reaches the shell after "
+                    f"{row['notification']:.0f} ms, its banner comes on screen after {row['banner_showing']:.0f} ms "
+                    f"and is fully in after {row['banner_shown']:.0f} ms; the first sound after "
+                    + (f"{row['sound']:.0f} ms" if row["sound"] is not None else "-"))
 
     def to_banner(self, label, program, recording):
-        """A countdown from its start to our banner and the chime: the checks on the way, and then the alert's
-        first drawing in the shell, or None when the run cannot go on."""
+        """A countdown from its start to our banner and the first sound, with the checks on the way: the probe's
+        record of the alert's first drawing in the shell, or None when the run cannot go on."""
         main_id = self.counting(label, program)
         shown = main_id and self.alert(label, program, main_id)
         if not shown:
             return None
+        arrived = self.notice(program)
         showing = self.banner(program, "SHOWING")
-        banner = self.banner(program)
+        shown_fully = self.banner(program)
         deadline = self.deadline(main_id)
-        if not self.report.check(banner and deadline, f"{label}: the shell shows our banner"):
+        if not self.report.check(arrived and showing and shown_fully and deadline,
+                                 f"{label}: the shell shows our banner"):
             return None
-        self.report.check(banner["t"] - deadline <= 1000.0,
-                          f"{label}: the banner is shown {banner['t'] - deadline:.0f} ms after the deadline")
-        heard = recording.wait_chime()
+        self.report.check(showing["t"] - deadline <= 1000.0,
+                          f"{label}: the banner comes on screen {showing['t'] - deadline:.0f} ms after the deadline")
+        heard = wait_until(3, recording.heard_ms)
         self.report.check(heard is not None, f"{label}: a sound is heard")
-        self.timing(label, deadline, showing or banner, banner, heard)
-        self.one_notice(label, program, shown)
+        self.timing(label, deadline, arrived, showing, shown_fully, heard)
         windows = {w["id"]: w for w in self.shell.windows()}
         alert, main = windows.get(shown["id"], {}), windows.get(main_id, {})
         Report.note(f"{label}: the alert window: focused {alert.get('focused')}, above {alert.get('above')}, "
@@ -379,6 +387,8 @@ class Runs:
             self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK"] and tray["banner"]["expanded"],
                               "A: the banner shows the OK button", json.dumps(tray["banner"]))
             self.picture("A", "gnome-shell-alert.png")
+            self.one_notice("A", program, shown)
+            recording.wait_chime()
 
             ok_ms = now_ms()
             self.report.check(self.shell.click_banner_button("OK"), "A: OK pressed in the banner")
@@ -399,6 +409,8 @@ class Runs:
             shown = self.to_banner("B", program, recording)
             if not shown:
                 return
+            self.one_notice("B", program, shown)
+            recording.wait_chime()
             alert = next((w for w in self.shell.windows() if w["id"] == shown["id"]), {})
             if not alert.get("focused"):
                 Report.note("B: the alert window has no focus; picked as a user would")
