@@ -13,7 +13,8 @@ brevolo-shell-probe (shell_data/), which also gives it the shell's own keyboard 
   B  the same with banners switched off: the banner still comes; OK in the alert window ends the program with
      status 0 and withdraws the notification from the shell's list;
   C  the same with the user in the overview at the deadline, where no window can take the focus: still one
-     notice, and the alert has the focus when the user leaves the overview;
+     notice, and the alert has the focus when the user leaves the overview; screenshots in the overview and
+     after it (taken here, where nothing waits on the time);
   D  "brevolo": keypad + and - typed on the shell's keyboard step the preset, which is saved when the shell
      closes the window.
 Prints one "ok"/"FAIL" line a check and the measured times; exit status 1 when a check failed.
@@ -270,7 +271,9 @@ class Runs:
         """The earliest moment the deadline can have been, in wall-clock ms: the title shows 00:01 from the first
         tick (every 200 ms) a second before the deadline, and 00:00 from the first tick at or after it."""
         events = self.shell.events()
-        titled = lambda text: first(events, "title", lambda e: e["id"] == main_id and text in (e["title"] or ""))
+
+        def titled(text):
+            return first(events, "title", lambda e: e["id"] == main_id and text in (e["title"] or ""))
         one, zero = titled("[00:01]"), titled("[00:00]")
         if not one or not zero:
             return None
@@ -386,7 +389,6 @@ class Runs:
                               f"{notification.get('actions')}", json.dumps(tray))
             self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK"] and tray["banner"]["expanded"],
                               "A: the banner shows the OK button", json.dumps(tray["banner"]))
-            self.picture("A", "gnome-shell-alert.png")
             self.one_notice("A", program, shown)
             recording.wait_chime()
 
@@ -462,6 +464,7 @@ class Runs:
             self.report.check(wait_until(3, lambda: not self.shell.tray()["overview"] and any(
                 w["id"] == alert["id"] and w["focused"] for w in self.shell.windows())),
                 "C: leaving the overview gives the alert window the focus")
+            self.picture("C", "gnome-shell-alert.png")
             self.report.check(our_notices(self.shell.tray()) == [(APP_NAME, MESSAGE)],
                               "C: still exactly one notice", json.dumps(self.shell.tray()))
             self.shell.type_keys("Return")

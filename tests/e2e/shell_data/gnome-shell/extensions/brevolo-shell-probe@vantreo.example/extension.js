@@ -117,6 +117,8 @@ class ShellProbe {
     constructor() {
         this._events = [];
         this._exported = null;
+        // Windows, their actors, sources and notifications the probe listens to.
+        this._watched = new Set();
     }
 
     enable() {
@@ -151,6 +153,8 @@ class ShellProbe {
         GLib.source_remove(this._bannerPoll);
         global.display.disconnectObject(this);
         Main.messageTray.disconnectObject(this);
+        this._watched.forEach(object => object.disconnectObject(this));
+        this._watched.clear();
         this._keyboard = null;
         this._pointer = null;
         this._notificationSettings = null;
@@ -162,23 +166,35 @@ class ShellProbe {
 
     _watchWindow(window) {
         this._log('window-created', windowInfo(window));
+        const actor = window.get_compositor_private();
         window.connectObject(
             'notify::title', () => this._log('title', windowInfo(window)),
             'notify::minimized', () => this._log('minimized', windowInfo(window)),
             'notify::appears-focused', () => this._log('focus', windowInfo(window)),
-            'unmanaged', () => this._log('window-gone', { id: window.get_id(), title: window.get_title() }),
+            'unmanaged', () => {
+                this._log('window-gone', { id: window.get_id(), title: window.get_title() });
+                this._watched.delete(window);
+                this._watched.delete(actor);
+            },
             this);
-        const actor = window.get_compositor_private();
-        actor?.connectObject('first-frame', () => this._log('window-shown', windowInfo(window)), this);
+        this._watched.add(window);
+        if (actor) {
+            actor.connectObject('first-frame', () => this._log('window-shown', windowInfo(window)), this);
+            this._watched.add(actor);
+        }
     }
 
     _watchSource(source) {
         this._log('source-added', { title: source.title, kind: source.constructor.name });
         source.connectObject('notification-added', (s, notification) => {
             this._log('notification-added', { source: s.title, ...notificationInfo(notification) });
-            notification.connectObject('destroy', (n, reason) =>
-                this._log('notification-gone', { source: s.title, title: n.title, reason }), this);
-        }, this);
+            notification.connectObject('destroy', (n, reason) => {
+                this._log('notification-gone', { source: s.title, title: n.title, reason });
+                this._watched.delete(n);
+            }, this);
+            this._watched.add(notification);
+        }, 'destroy', () => this._watched.delete(source), this);
+        this._watched.add(source);
     }
 
     // Logs each change of the banner on screen: which notification, and whether it is sliding in, shown or
