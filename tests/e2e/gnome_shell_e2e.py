@@ -8,10 +8,11 @@ The shell is read through its own Introspect interface (the window list) and thr
 brevolo-shell-probe (shell_data/), which also gives it the shell's own keyboard and pointer. Runs:
   A  "brevolo 0:02 /START": while counting the main window is minimised with the remaining time in its title;
      the banner of our notification comes within a second of the deadline with the desktop entry's name and
-     icon, the message, critical urgency and OK; exactly one notice; the chime is heard; OK in the banner ends
-     the program with status 0 and the chime with it;
-  B  the same with banners switched off: the banner still comes; OK in the alert window ends the program with
-     status 0 and withdraws the notification from the shell's list;
+     icon, the message, critical urgency and OK; the chime is heard; OK in the banner ends the program with
+     status 0 and the chime with it;
+  B  the same with banners switched off: the banner still comes; exactly one notice for the event; OK in the
+     alert window ends the program with status 0 and the chime, and withdraws the notification from the
+     shell's list;
   C  the same with the user in the overview at the deadline, where no window can take the focus: still one
      notice, and the alert has the focus when the user leaves the overview; screenshots in the overview and
      after it (taken here, where nothing waits on the time);
@@ -302,6 +303,12 @@ class Runs:
                           f"{label}: exactly one notice for the event, and no window asked for attention",
                           f"notices {notices}, attention {attention}")
 
+    def pressed(self, event, since):
+        """When the shell's virtual keyboard or pointer pressed OK (the probe's "key" or "click"), as the shell
+        logged it; on a busy machine that can be well after the test asked for it."""
+        press = first(self.shell.events(), event, after=since)
+        return press["t"] if press else since
+
     def ended(self, label, program, status_wanted=0):
         status = program.end_status(10)
         if status is None:
@@ -317,7 +324,8 @@ class Runs:
         return output
 
     def timing(self, label, deadline, arrived, showing, shown_fully, heard_ms):
-        row = {"run": label, "notification": arrived["t"] - deadline, "banner_showing": showing["t"] - deadline,
+        row = {"run": label, "deadline": deadline, "notification": arrived["t"] - deadline,
+               "banner_showing": showing["t"] - deadline,
                "banner_shown": shown_fully["t"] - deadline,
                "sound": heard_ms - deadline if heard_ms is not None else None}
         self.timings.append(row)
@@ -389,11 +397,12 @@ class Runs:
                               f"{notification.get('actions')}", json.dumps(tray))
             self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK"] and tray["banner"]["expanded"],
                               "A: the banner shows the OK button", json.dumps(tray["banner"]))
-            self.one_notice("A", program, shown)
+            # OK while the chime rings, after its four notes; run B, on the same desktop, counts the notices.
             recording.wait_chime()
 
-            ok_ms = now_ms()
+            before = now_ms()
             self.report.check(self.shell.click_banner_button("OK"), "A: OK pressed in the banner")
+            ok_ms = self.pressed("click", before)
             self.ended("A", program)
             self.report.check(wait_until(3, lambda: not our_notices(self.shell.tray())),
                               "A: no notice is left", json.dumps(self.shell.tray()))
@@ -420,8 +429,9 @@ class Runs:
             self.report.check(wait_until(3, lambda: any(w["id"] == shown["id"] and w["focused"]
                                                         for w in self.shell.windows())),
                               "B: the alert window has the focus")
-            ok_ms = now_ms()
+            before = now_ms()
             self.shell.type_keys("Return")
+            ok_ms = self.pressed("key", before)
             self.ended("B", program)
             withdrawn = wait_until(3, lambda: first(self.shell.events(), "notification-gone",
                                                     lambda e: e["source"] == APP_NAME, after=ok_ms - 100))

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end scripts that listen to the program: a private PulseAudio server whose only output is a
 # null sink ("cap"), so that whatever plays can be recorded from its monitor and nothing reaches a loudspeaker.
-# Needs x_session.sh's private folders: the server's socket is $XDG_RUNTIME_DIR/pulse/native, where every client
-# started from here looks for it.
+# Needs x_session.sh's private folders and wait_until (the server's socket is $XDG_RUNTIME_DIR/pulse/native, where
+# every client started from here looks for it), and for the recording program_checks.sh's now_ms.
 #
 #   sound_server_start              starts the server and waits until it answers
 #   sound_record_start FILE         records its output into FILE (sound_record.sh) until sound_record_check

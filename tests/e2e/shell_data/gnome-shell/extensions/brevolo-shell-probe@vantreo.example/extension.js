@@ -74,12 +74,16 @@ function windowInfo(window) {
     };
 }
 
-// The file that an icon theme on the shell's data folders gives for `gicon` at `size` pixels, or its name when
-// there is no such icon. The shell draws its icons from the same themes (through GTK 3's icon theme).
+// The icon themes on the shell's data folders, which the shell draws its icons from (through GTK 3's icon
+// theme); read once, since reading them takes a while.
+let iconTheme = null;
+
+// The file that the icon theme gives for `gicon` at `size` pixels, or its name when there is no such icon.
 function iconFile(gicon, size) {
     if (!gicon)
         return null;
-    const info = Gtk.IconTheme.new().lookup_by_gicon(gicon, size, 0);
+    iconTheme ??= Gtk.IconTheme.new();
+    const info = iconTheme.lookup_by_gicon(gicon, size, 0);
     return info ? info.get_filename() : `unresolved ${gicon.to_string()}`;
 }
 
@@ -283,13 +287,13 @@ class ShellProbe {
             invocation.return_value(new GLib.Variant('(b)', [false]));
             return;
         }
-        for (const keyval of keyvals) {
+        for (const [i, keyval] of keyvals.entries()) {
             this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval, Clutter.KeyState.PRESSED);
+            this._log('key', { key: keys[i] });
             await pause(INPUT_STEP_MS);
             this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval, Clutter.KeyState.RELEASED);
             await pause(INPUT_STEP_MS);
         }
-        this._log('typed', { keys });
         invocation.return_value(new GLib.Variant('(b)', [true]));
     }
 
