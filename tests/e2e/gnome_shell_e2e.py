@@ -307,6 +307,8 @@ class Runs:
         """When the shell's virtual keyboard or pointer pressed OK (the probe's "key" or "click"), as the shell
         logged it; on a busy machine that can be well after the test asked for it."""
         press = first(self.shell.events(), event, after=since)
+        if press and event == "click" and not (press["over"] and press["down"]):
+            Report.note(f"the pointer did not reach the button in time: {press}")
         return press["t"] if press else since
 
     def ended(self, label, program, status_wanted=0):

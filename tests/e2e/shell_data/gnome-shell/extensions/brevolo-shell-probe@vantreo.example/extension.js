@@ -31,8 +31,10 @@ const INTERFACE = `
   </interface>
 </node>`;
 
-// Milliseconds between the steps of a typed key or a click, so that the shell handles each before the next.
+// Milliseconds between the press and the release of a typed key, and at most for a click's pointer to reach its
+// button.
 const INPUT_STEP_MS = 30;
+const INPUT_WAIT_MS = 3000;
 // How often the banner's state is looked at, in milliseconds; the tray announces no change of it.
 const BANNER_POLL_MS = 10;
 
@@ -49,6 +51,17 @@ function pause(ms) {
         resolve();
         return GLib.SOURCE_REMOVE;
     }));
+}
+
+// Waits until `condition` holds, looking every few milliseconds; whether it came to hold within INPUT_WAIT_MS.
+async function until(condition) {
+    const limit = GLib.get_monotonic_time() + INPUT_WAIT_MS * 1000;
+    while (!condition()) {
+        if (GLib.get_monotonic_time() > limit)
+            return false;
+        await pause(5);
+    }
+    return true;
 }
 
 function windowInfo(window) {
@@ -309,12 +322,14 @@ class ShellProbe {
         }
         const [x, y] = button.get_transformed_position();
         const [width, height] = button.get_transformed_size();
+        // Each step once the button has seen the one before: the pointer over it, then its button down. A busy
+        // shell takes a while for each.
         this._pointer.notify_absolute_motion(GLib.get_monotonic_time(), x + width / 2, y + height / 2);
-        await pause(INPUT_STEP_MS);
+        const over = await until(() => button.hover);
         this._pointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-        await pause(INPUT_STEP_MS);
+        const down = await until(() => button.pressed);
         this._pointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
-        this._log('click', { label, at: [x + width / 2, y + height / 2] });
+        this._log('click', { label, at: [x + width / 2, y + height / 2], over, down });
         // Out of the way again, as a user's hand goes back: a pointer resting on the banner's place would keep
         // the next banner open and show its close button.
         await pause(INPUT_STEP_MS);
