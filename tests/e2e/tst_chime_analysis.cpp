@@ -29,11 +29,11 @@ std::vector<std::int16_t> CommittedChime()
     return samples;
 }
 
-// Plain decaying sine tones, after half a second of silence, three seconds in all.
+// Plain decaying sine tones, after half a second of silence, two seconds in all.
 std::vector<std::int16_t> Tones(const ToneList& tones)
 {
     const int rate = AlertChime::sampleRate;
-    std::vector<double> mix(static_cast<std::size_t>(3.5 * rate));
+    std::vector<double> mix(static_cast<std::size_t>(2.0 * rate));
     for (const auto& [onset, hz] : tones) {
         for (std::size_t i = static_cast<std::size_t>((0.5 + onset) * rate); i < mix.size(); ++i) {
             const double t = static_cast<double>(i) / rate - 0.5 - onset;
