@@ -64,6 +64,14 @@ async function until(condition) {
     return true;
 }
 
+// Does `action` with the window of `id`; whether there is one.
+function withWindow(id, action) {
+    const window = global.display.list_all_windows().find(w => w.get_id() === id);
+    if (window)
+        action(window);
+    return window !== undefined;
+}
+
 function windowInfo(window) {
     const app = Shell.WindowTracker.get_default().get_window_app(window);
     const frame = window.get_frame_rect();
@@ -278,18 +286,12 @@ class ShellProbe {
 
     // As a user who picks the window in the overview: it is raised and takes the focus.
     ActivateWindow(id) {
-        const window = global.display.list_all_windows().find(w => w.get_id() === id);
-        if (window)
-            Main.activateWindow(window);
-        return window !== undefined;
+        return withWindow(id, window => Main.activateWindow(window));
     }
 
     // As a click on the window's close button.
     CloseWindow(id) {
-        const window = global.display.list_all_windows().find(w => w.get_id() === id);
-        if (window)
-            window.delete(global.get_current_time());
-        return window !== undefined;
+        return withWindow(id, window => window.delete(global.get_current_time()));
     }
 
     // Presses and releases each key in turn on the virtual keyboard (key names as in Clutter: "KP_Add",
