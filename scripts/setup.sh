@@ -29,6 +29,9 @@ test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time
                weston python3-dbus python3-gi)
 # The session-end run: GNOME's desktop portal with its GTK backend, and GNOME's session manager.
 test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
+# The GNOME Shell run: the shell itself and gjs for its notification service; and the private sound server with
+# its recording tools, which the X11 and GNOME runs listen to the chime through.
+test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 

@@ -6,6 +6,8 @@
 // 165498 samples (330996 bytes of sample data, about 3.75 s). Only the standard library is used and
 // nothing random, so the same build writes the same bytes every time.
 
+#include "AlertChime.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,25 +20,12 @@
 
 namespace {
 
-constexpr int sampleRate = 44100;        // samples per second
+using AlertChime::sampleRate;
 constexpr std::size_t sampleCount = 165498; // 330996 bytes of 16-bit samples
 constexpr double peakLevel = 0.5;        // of full scale: -6.02 dBFS
 
-struct Note
-{
-    double onsetSeconds;
-    double frequencyHz;
-    double gain;
-    double decaySeconds; // time constant of the fundamental's exponential decay
-};
-
-// C5, E5, G5, C6: a major arpeggio, the last note left to ring the longest.
-constexpr std::array<Note, 4> notes{{
-    {0.00, 523.25, 0.80, 0.70},
-    {0.22, 659.26, 0.75, 0.70},
-    {0.44, 783.99, 0.75, 0.80},
-    {0.66, 1046.50, 0.85, 1.10},
-}};
+using AlertChime::Note;
+using AlertChime::notes;
 
 struct Partial
 {

@@ -6,7 +6,8 @@
 #   A  "brevolo 0:02 /START" with the recording notification service: launcher-entry progress while counting and
 #      cleared at the end, one notification with the alert's texts when the alert shows, OK ends the program with
 #      status 0 and withdraws the notification;
-#   B  the same with no notification service on the bus: the alert shows, OK ends the program with status 0.
+#   B  the same with no notification service on the bus and no sound server at all: the alert shows, OK ends the
+#      program with status 0.
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -uo pipefail
 
@@ -67,8 +68,15 @@ else
 fi
 recorder_stop
 
-# --- B: nobody serves notifications ------------------------------------------------------------------------
+# --- B: nobody serves notifications or sound ----------------------------------------------------------------
 : >"$record"
+if ! command -v pactl >/dev/null; then
+  echo "note: no pactl to ask whether a sound server answers"
+elif pactl info >/dev/null 2>&1; then
+  fail "B: a sound server answers: $(pactl info 2>&1 | head -n1)"
+else
+  ok "B: no sound server answers"
+fi
 countdown_to_ok B
 if grep -qi "dbus\|notif" "$x_work/program.log"; then
   fail "B: the program wrote about the bus:"; cat "$x_work/program.log"

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program on a private X server with a real window manager (Xvfb + openbox):
 #   A  "brevolo 0:02 /START": minimised at once, remaining time in the title, alert on top and focused at the
-#      end, OK ends the program, nothing saved;
+#      end with its chime heard on a private sound server (sound_server.sh), OK ends the program and the chime,
+#      nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
 #   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
-# Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH   (e.g. 2.1)
-# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
+# Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, the X utilities or PulseAudio are missing.
 set -uo pipefail
 
-usage="usage: $0 PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH"
+usage="usage: $0 PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN"
 brevolo=${1:?$usage}
 version=${2:?$usage}
 attention_watch=${3:?$usage}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+# shellcheck source=sound_server.sh
+source "$here/sound_server.sh"
+sound_listen=${4:?$usage}
 
-x_require_tools
+x_require_tools "${sound_tools[@]}"
 x_session_start || exit 1
+sound_server_start || exit 1
 
 caption="Brevolo $version"
 # Each window shows its caption alone; the main window, while counting, shows the application title
@@ -64,6 +69,7 @@ watch_attention() {
 # --- Run A: a two-second countdown from the command line -------------------------------------------------------
 echo "# run A: brevolo 0:02 /START"
 watch_attention
+sound_record_start "$x_work/run-a.s16" || fail "the sound server's output cannot be recorded"
 start_program run-a 0:02 /START
 main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
 shown_ms=$(now_ms)
@@ -89,6 +95,7 @@ alert_ms=$(now_ms)
 ok "alert window $alert appeared $((alert_ms - shown_ms)) ms after the main window"
 
 wait_until 3 x_is_viewable "$alert" || fail "alert window not mapped"
+mapped_ms=$(now_ms)
 x_has_net_state "$alert" _NET_WM_STATE_ABOVE || fail "alert window not on top: $(xprop -id "$alert" _NET_WM_STATE)"
 ok "alert window mapped and on top"
 loaded libbrevolo_sound.so || fail "the alert did not open the sound plugin"
@@ -111,8 +118,12 @@ wait_until 3 x_is_active "$alert" || fail "alert window lost the focus (active: 
 sleep 0.3
 ! grep -q '^attention' "$attention_log" || fail "a window asked for attention: $(cat "$attention_log")"
 ok "the focused alert asked for no attention"
+sound_wait_chime || fail "no sound heard from the alert"
+ok_ms=$(now_ms)
 xdotool key Return
 expect_exit_status 0
+sound_record_check "$mapped_ms" "$ok_ms" || fail "the chime was not heard as it should be"
+ok "the chime was heard with the alert and ended with OK"
 if [ -f "$settings" ] && grep -q '^Preset=' "$settings"; then
   fail "a preset from the command line was saved"
 fi

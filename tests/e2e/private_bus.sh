@@ -7,6 +7,10 @@ e2e_python=/usr/bin/python3
 
 # The inner run keeps the bus's address in BREVOLO_E2E_BUS too, since the private folders of x_session.sh clear
 # DBUS_SESSION_BUS_ADDRESS: call private_bus_use after them.
+#
+# A script whose run needs a service of the machine on its bus names it in private_bus_services before
+# private_bus_enter (e.g. org.gnome.Shell.Notifications): the bus may start those, and no others.
+private_bus_services=()
 
 private_bus_enter() {
   [ -n "${BREVOLO_E2E_BUS:-}" ] && return 0
@@ -16,8 +20,16 @@ private_bus_enter() {
   done
   "$e2e_python" -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: missing python3-dbus or python3-gi"; exit 77; }
 
-  local folder status
+  local folder status name services=""
   folder=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-bus.XXXXXX")
+  if [ ${#private_bus_services[@]} -gt 0 ]; then
+    mkdir "$folder/services"
+    for name in "${private_bus_services[@]}"; do
+      cp "/usr/share/dbus-1/services/$name.service" "$folder/services/" ||
+        { echo "SKIP: no D-Bus service $name"; rm -rf "$folder"; exit 77; }
+    done
+    services="<servicedir>$folder/services</servicedir>"
+  fi
   cat >"$folder/session.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -25,6 +37,7 @@ private_bus_enter() {
   <type>session</type>
   <listen>unix:dir=$folder</listen>
   <auth>EXTERNAL</auth>
+  $services
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -41,6 +54,14 @@ CONF
 
 private_bus_use() {
   export DBUS_SESSION_BUS_ADDRESS=$BREVOLO_E2E_BUS
+  [ ${#private_bus_services[@]} -gt 0 ] || return 0
+  # The services the bus starts from now on live in the private folders too.
+  local name pairs=""
+  for name in HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_RUNTIME_DIR "$@"; do
+    pairs+="${pairs:+,}$name,${!name}"
+  done
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$pairs" >/dev/null
 }
 
 # Checks print one line each; `failures` counts the failed ones.

@@ -85,7 +85,11 @@ x_private_folders() {
   export XDG_RUNTIME_DIR="$x_work/runtime"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY PULSE_SERVER
+  # No sound server of the machine's, and none started on demand: a run that listens starts its own
+  # (sound_server.sh), with its socket in the private runtime folder.
+  printf 'autospawn = no\n' >"$x_work/pulse-client.conf"
+  export PULSE_CLIENTCONFIG="$x_work/pulse-client.conf"
   export QT_QPA_PLATFORM=xcb
   # English texts and ":" as the time separator.
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
