@@ -293,7 +293,7 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 
 void TQuelvorLiquidIndicator::textChanged()
 {
-    NotifyIndicatorTextChanged(this);
+    NotifyIndicatorTextChanged(this, m_state.IndicatorString);
 }
 
 // The write methods.

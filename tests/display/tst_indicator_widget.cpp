@@ -39,6 +39,28 @@ QPolygon outline(std::initializer_list<QPoint> points)
     return QPolygon(points);
 }
 
+// What assistive technology is told, as Qt's update handler receives it: the event's type, and the value when
+// the event is of the class Qt requires for a changed value.
+struct AccessibleNotice
+{
+    QObject* object = nullptr;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    std::optional<QVariant> value;
+};
+
+QList<AccessibleNotice>& accessibleNotices()
+{
+    static QList<AccessibleNotice> notices;
+    return notices;
+}
+
+void recordAccessibleNotice(QAccessibleEvent* event)
+{
+    const auto* valueChange = dynamic_cast<const QAccessibleValueChangeEvent*>(event);
+    accessibleNotices().append({event->object(), event->type(),
+                                valueChange ? std::optional<QVariant>(valueChange->value()) : std::nullopt});
+}
+
 
 } // namespace
 
@@ -495,6 +517,32 @@ private slots:
         form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
+    }
+
+    // A new text is announced as a new name and a new value, the value through the event class Qt requires for it
+    // (a debug build of Qt aborts on a plain event of that type).
+    void textChange_notifiesAssistiveTechnology()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("the offscreen platform has no accessibility bridge: the xcb run of this test checks it");
+        // The bridge turns active once it has found the accessibility bus.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        Form form;
+        accessibleNotices().clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibleNotice);
+        form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        QAccessible::installUpdateHandler(previous);
+
+        QList<AccessibleNotice> notices;
+        for (const AccessibleNotice& notice : accessibleNotices())
+            if (notice.object == form.lcd)
+                notices.append(notice);
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.at(0).type, QAccessible::NameChanged);
+        QVERIFY(!notices.at(0).value);
+        QCOMPARE(notices.at(1).type, QAccessible::ValueChanged);
+        QVERIFY2(notices.at(1).value, "a plain event of type ValueChanged");
+        QCOMPARE(*notices.at(1).value, QVariant(QStringLiteral("02:59")));
     }
 
     // Hostile values must neither crash nor hang nor leave the frame inconsistent.
