@@ -309,11 +309,15 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
     renderAndUpdate();
 }
 
+// A size or angle whose turned box does not fit is ignored before loading too, as a size that is not positive is:
+// Loaded then applies only stored values that fit, and a form stores the width and height before the angle, so
+// a combination that fits in the end is never refused on the way.
+
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
     if (value <= 0 || value == m_state.IndicatorWidth)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return;
     m_state.IndicatorWidth = value;
     if (loadedOrDesigning())
@@ -324,7 +328,7 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
     if (value <= 0 || value == m_state.IndicatorHeight)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
         return;
     m_state.IndicatorHeight = value;
     if (loadedOrDesigning())
@@ -335,7 +339,7 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
     if (value == m_state.IndicatorAngle)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
+    if (!TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
         return;
     m_state.IndicatorAngle = value;
     if (loadedOrDesigning())

@@ -131,8 +131,8 @@ public:
 
     // The size of the indicator's bounding box at an angle (tenths of a degree), rounded half to even.
     static QSize TurnedSize(int indicatorWidth, int indicatorHeight, int angle);
-    // Whether that box fits a window (32767 pixels a side) and a frame that can be drawn (MaximumFramePixels). A
-    // loaded control ignores a size or angle that would not fit, as it ignores a size that is not positive.
+    // Whether that box fits a window (32767 pixels a side) and a frame that can be drawn (MaximumFramePixels). The
+    // control ignores a size or angle that would not fit, loaded or not, as it ignores a size that is not positive.
     static bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle);
 
 signals:

@@ -550,46 +550,79 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("one sign") << QByteArray("SignNumber") << QVariant(1);
-        QTest::newRow("100000 signs") << QByteArray("SignNumber") << QVariant(100000);
-        QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1);
-        QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000);
-        QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000);
-        QTest::newRow("largest width") << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("largest height") << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000);
-        QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000);
-        QTest::newRow("largest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max());
+        QTest::addColumn<bool>("storedBeforeLoading");
+        QTest::newRow("one sign") << QByteArray("SignNumber") << QVariant(1) << false;
+        QTest::newRow("100000 signs") << QByteArray("SignNumber") << QVariant(100000) << false;
+        QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1) << false;
+        QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000) << false;
+        QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000) << false;
+        QTest::newRow("largest width")
+            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("largest height")
+            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000) << false;
+        QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000) << false;
+        QTest::newRow("largest angle")
+            << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max()) << false;
         QTest::newRow("smallest angle") << QByteArray("IndicatorAngle")
-                                        << QVariant(std::numeric_limits<int>::min() + 1);
-        QTest::newRow("largest bevel") << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000);
-        QTest::newRow("largest sign count") << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("million characters") << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8'));
+                                        << QVariant(std::numeric_limits<int>::min() + 1) << false;
+        QTest::newRow("largest bevel")
+            << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000) << false;
+        QTest::newRow("largest sign count")
+            << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("million characters")
+            << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8')) << false;
         QTest::newRow("unpaired surrogates") << QByteArray("Indicatorstring")
-                                             << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.'));
-        QTest::newRow("1x1 material") << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono));
+                                             << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.')) << false;
+        QTest::newRow("1x1 material")
+            << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono)) << false;
         QTest::newRow("indexed material") << QByteArray("ForeMaterial")
-                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8));
+                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8)) << false;
         QTest::newRow("huge material") << QByteArray("BackMaterial")
-                                       << QVariant(QImage(4000, 3000, QImage::Format_ARGB32));
+                                       << QVariant(QImage(4000, 3000, QImage::Format_ARGB32)) << false;
+        // Stored before loading on a display turned by 45 degrees, as a form stores a value; then Loaded.
+        QTest::newRow("largest height at 45 degrees, then Loaded")
+            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << true;
+        QTest::newRow("largest width at 45 degrees, then Loaded")
+            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << true;
     }
 
     void hostileValues()
     {
         QFETCH(QByteArray, name);
         QFETCH(QVariant, value);
-        Form form;
+        QFETCH(bool, storedBeforeLoading);
+        Form form(!storedBeforeLoading);
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setMaterialMode(mmTile);
         form.lcd->setForeMaterialMode(mmTile);
+        if (storedBeforeLoading) {
+            // A form's display turned by 45 degrees: the angle among its stored values, the turned box its size.
+            form.lcd->setIndicatorAngle(450);
+            form.lcd->resize(182, 182);
+        }
         QVERIFY(form.lcd->setProperty(name.constData(), value));
+        if (storedBeforeLoading)
+            form.lcd->Loaded();
         flushPostedRefreshes();
         QVERIFY(form.lcd->width() <= 32767 && form.lcd->height() <= 32767);
         const PolygonLists& polygons = form.lcd->frame().polygons;
         QCOMPARE(qsizetype(polygons.BlackN), qsizetype(polygons.blackVertex.size()));
         QCOMPARE(qsizetype(polygons.GrayN), qsizetype(polygons.grayVertex.size()));
         QCOMPARE(form.lcd->frame().CanvasBitmap.size(), form.lcd->size());
+        // The window's outline is the turned indicator in the control, up to the pixel its rounded corners may
+        // reach past the edge.
+        QVERIFY(form.lcd->windowOutline().has_value());
+        const QRect outline = form.lcd->windowOutline()->boundingRect();
+        QVERIFY2(form.lcd->rect().adjusted(-1, -1, 1, 1).contains(outline),
+                 qPrintable(QStringLiteral("outline %1, %2 to %3, %4 in a control of %5 x %6")
+                                .arg(outline.left())
+                                .arg(outline.top())
+                                .arg(outline.right())
+                                .arg(outline.bottom())
+                                .arg(form.lcd->width())
+                                .arg(form.lcd->height())));
         form.lcd->grab();
     }
 };
