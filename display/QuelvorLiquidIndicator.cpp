@@ -3,6 +3,7 @@
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
 #include "display/IndicatorAccessible.h"
+#include "display/IndicatorColors.h"
 #include "display/MaterialShading.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,10 @@ void TQuelvorLiquidIndicator::RenderFrame()
     ::RenderFrame(m_state, Moused, size(), *m_materials, palette(), *m_frame, devicePixelRatio());
     PremaskFrame(*m_frame, deviceOutline());
     // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
-    setOpaque(m_frame->Premasked.isNull());
+    // Without a bitmap the opaque mode paints the back colour itself, and the transparent ones let the parent
+    // show through everywhere.
+    const bool hasBitmap = !m_frame->CanvasBitmap.isNull();
+    setOpaque(hasBitmap ? m_frame->Premasked.isNull() : m_state.TransparentMode == tmNone);
     ++m_renderCount;
 }
 
@@ -288,6 +292,13 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     // drawn, blended from the premasked frame. A frame drawn at device resolution carries its ratio and covers the
     // control's logical size.
     QPainter painter(this);
+    // A control too large for a frame bitmap has no frame to copy: in the opaque mode its back colour covers
+    // what was on the screen before (the transparent modes leave it to the parent).
+    if (m_frame->CanvasBitmap.isNull()) {
+        if (m_state.TransparentMode == tmNone)
+            painter.fillRect(rect(), ToQColor(ColorToRGB(m_state.BackColor, palette())));
+        return;
+    }
     painter.drawImage(0, 0, m_frame->Premasked.isNull() ? m_frame->CanvasBitmap : m_frame->Premasked);
 }
 

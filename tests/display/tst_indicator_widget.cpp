@@ -399,6 +399,50 @@ private slots:
         QVERIFY(frame.CanvasBitmap.isNull());
     }
 
+    // A control too large for a frame bitmap has nothing to copy: it shows its back colour in the opaque mode, and
+    // what lies behind it in the transparent ones, rather than whatever was on the screen before.
+    void controlWithoutFrame_showsNoStalePixels_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("showsBackColour");
+        QTest::newRow("opaque") << int(tmNone) << true;
+        QTest::newRow("back only") << int(tmBackOnly) << false;
+        QTest::newRow("all") << int(tmAll) << false;
+    }
+
+    void controlWithoutFrame_showsNoStalePixels()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, showsBackColour);
+        const QRgb parentColour = qRgb(255, 0, 255);
+        const QRgb stale = qRgb(1, 2, 3);
+        Form form;
+        QPalette parentPalette = form.window.palette();
+        parentPalette.setColor(QPalette::Window, QColor(parentColour));
+        form.window.setPalette(parentPalette);
+        form.window.setAutoFillBackground(true);
+        form.lcd->setBackColor(0x00FFFF); // yellow
+        form.lcd->setTransparentMode(TQvTransparentMode(mode));
+        form.lcd->resize(9000, 9000);
+        flushPostedRefreshes();
+        QVERIFY(form.lcd->frame().CanvasBitmap.isNull());
+
+        // What painting the window puts where the control's corner is, over pixels that held something else.
+        const QRect corner(form.lcd->pos(), QSize(48, 48));
+        QImage shown(corner.size(), QImage::Format_RGB32);
+        shown.fill(stale);
+        form.window.render(&shown, QPoint(), QRegion(corner));
+        const QRgb expected = showsBackColour ? qRgb(255, 255, 0) : parentColour;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+    }
+
     // Painting in a transparent mode blends the premasked frame: exactly the clip region's pixels, opaque.
     void premaskedFrame_holdsExactlyTheClipRegion()
     {
