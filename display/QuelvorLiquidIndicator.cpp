@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtMath>
 
 #include <cmath>
 
@@ -27,6 +28,13 @@ QImage drawableMaterial(const QImage& material)
         return {};
     return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                : QImage::Format_RGB32);
+}
+
+// The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
+// the pixel is the one that contains the position, so the last device pixel reports the control's last pixel.
+QPoint pixelAt(const QPointF& position)
+{
+    return {qFloor(position.x()), qFloor(position.y())};
 }
 
 } // namespace
@@ -254,21 +262,21 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 
 void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mousePressEvent(event);
 }
 
 void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
 void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mouseReleaseEvent(event);
 }
