@@ -203,7 +203,10 @@ void TQuelvorLiquidIndicator::setDesigning(bool designing)
 
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
+    // The control's own resize handling, its OnResize included, comes first; then the indicator follows the new
+    // size, or the control returns to the turned size, which comes back here and is reported in its turn.
     QWidget::resizeEvent(event);
+    emit OnResize(this);
     const double alpha = TenthsToRadians(m_state.IndicatorAngle);
     if (std::fabs(std::sin(alpha)) < 0.0001) {
         // Upright or upside down: the indicator follows whatever size the control is given.
@@ -227,7 +230,6 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         }
         postRefresh();
     }
-    emit OnResize(this);
 }
 
 bool TQuelvorLiquidIndicator::event(QEvent* event)

@@ -147,7 +147,9 @@ signals:
                      int y);
     void OnMouseUp(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                    int y);
-    // After the control's size has changed and the indicator has followed it.
+    // When the control's size has changed, as part of the control's own resize handling: before the indicator
+    // follows the new size. At an angle that is not a multiple of 90 degrees the control then returns to the
+    // indicator's turned size, which is reported in turn.
     void OnResize(TQuelvorLiquidIndicator* sender);
 
 protected:

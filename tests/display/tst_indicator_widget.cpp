@@ -354,16 +354,41 @@ private slots:
         QCOMPARE(QPoint(moved.first().at(3).toInt(), moved.first().at(4).toInt()), QPoint(30, 40));
     }
 
-    // OnResize comes after the indicator has followed the new size.
-    void resize_signalsAfterFollowing()
+    // OnResize belongs to the control's own resize handling, which runs before the indicator follows the new size:
+    // a handler sees the control's new size and the indicator as it was. A refused size is reported as the size
+    // it was, and the turned size the control returns to is reported after it.
+    void resize_signalsBeforeFollowing_data()
     {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QSize>("resizeTo");
+        QTest::addColumn<QList<QSize>>("sizesSeen");
+        QTest::addColumn<QList<QSize>>("indicatorsSeen");
+        QTest::newRow("upright follows") << 0 << QSize(250, 80) << QList<QSize>{{250, 80}}
+                                         << QList<QSize>{{193, 65}};
+        QTest::newRow("quarter turn follows") << 900 << QSize(80, 250) << QList<QSize>{{80, 250}}
+                                              << QList<QSize>{{193, 65}};
+        QTest::newRow("diagonal refuses") << 450 << QSize(300, 90) << QList<QSize>{{300, 90}, {182, 182}}
+                                          << QList<QSize>{{193, 65}, {193, 65}};
+    }
+
+    void resize_signalsBeforeFollowing()
+    {
+        QFETCH(int, angle);
+        QFETCH(QSize, resizeTo);
+        QFETCH(QList<QSize>, sizesSeen);
+        QFETCH(QList<QSize>, indicatorsSeen);
         Form form;
-        QSize seen;
+        form.lcd->setIndicatorAngle(angle);
+        flushPostedRefreshes();
+        QList<QSize> sizes;
+        QList<QSize> indicators;
         connect(form.lcd, &TQuelvorLiquidIndicator::OnResize, form.lcd, [&](TQuelvorLiquidIndicator* sender) {
-            seen = QSize(sender->IndicatorWidth(), sender->IndicatorHeight());
+            sizes.append(sender->size());
+            indicators.append(QSize(sender->IndicatorWidth(), sender->IndicatorHeight()));
         });
-        form.lcd->resize(250, 80);
-        QCOMPARE(seen, QSize(250, 80));
+        form.lcd->resize(resizeTo);
+        QCOMPARE(sizes, sizesSeen);
+        QCOMPARE(indicators, indicatorsSeen);
     }
 
     void transparentMode_switchesOpaquePainting()
