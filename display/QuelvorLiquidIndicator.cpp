@@ -64,6 +64,16 @@ QImage TQuelvorLiquidIndicator::ForeMaterial() const
     return m_materials->fore;
 }
 
+QPixmap TQuelvorLiquidIndicator::backMaterialPicture() const
+{
+    return QPixmap::fromImage(m_materials->back);
+}
+
+QPixmap TQuelvorLiquidIndicator::foreMaterialPicture() const
+{
+    return QPixmap::fromImage(m_materials->fore);
+}
+
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 {
     const double alpha = TenthsToRadians(angle);
@@ -500,6 +510,16 @@ void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
 {
     m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap& value)
+{
+    setBackMaterial(value.toImage());
+}
+
+void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap& value)
+{
+    setForeMaterial(value.toImage());
 }
 
 void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPixmap>
 #include <QPolygon>
 #include <QWidget>
 
@@ -44,8 +45,9 @@ class TQuelvorLiquidIndicator : public QWidget
     Q_PROPERTY(QvTypes::TQvIndicatorStyle IndicatorStyle READ IndicatorStyle WRITE setIndicatorStyle)
     Q_PROPERTY(QvTypes::TQvMouseAction MouseAction READ MouseAction WRITE setMouseAction)
     Q_PROPERTY(QvTypes::TQvTransparentMode TransparentMode READ TransparentMode WRITE setTransparentMode)
-    Q_PROPERTY(QImage BackMaterial READ BackMaterial WRITE setBackMaterial)
-    Q_PROPERTY(QImage ForeMaterial READ ForeMaterial WRITE setForeMaterial)
+    // Pictures, so that Qt Designer offers a file or resource chooser and a form stores them as <pixmap>.
+    Q_PROPERTY(QPixmap BackMaterial READ backMaterialPicture WRITE setBackMaterial)
+    Q_PROPERTY(QPixmap ForeMaterial READ foreMaterialPicture WRITE setForeMaterial)
     Q_PROPERTY(QvTypes::TQvMaterialShadowMode MaterialShadowMode READ MaterialShadowMode WRITE setMaterialShadowMode)
     Q_PROPERTY(QvTypes::TQvMaterialMode MaterialMode READ MaterialMode WRITE setMaterialMode)
     Q_PROPERTY(QvTypes::TQvMaterialMode ForeMaterialMode READ ForeMaterialMode WRITE setForeMaterialMode)
@@ -110,6 +112,9 @@ public:
     virtual void setColorScheme(TQvColorScheme value);
     virtual void setBackMaterial(const QImage& value);
     virtual void setForeMaterial(const QImage& value);
+    // The materials as a form sets them.
+    void setBackMaterial(const QPixmap& value);
+    void setForeMaterial(const QPixmap& value);
     virtual void setMaterialShadowMode(TQvMaterialShadowMode value);
     virtual void setMaterialMode(TQvMaterialMode value);
     virtual void setForeMaterialMode(TQvMaterialMode value);
@@ -164,6 +169,8 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    QPixmap backMaterialPicture() const;
+    QPixmap foreMaterialPicture() const;
     void RenderFrame();
     void PrepareMaterials();
     void UpdateWindowRegion();

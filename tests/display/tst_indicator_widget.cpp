@@ -158,7 +158,11 @@ private slots:
         const QVariant before = form.lcd->property(name.constData());
         const quint64 renders = form.lcd->renderCount();
         QVERIFY(form.lcd->setProperty(name.constData(), value));
-        QCOMPARE(form.lcd->property(name.constData()) == value, stored);
+        // Read back in the type the row wrote: a material is written as an image and read as a picture, which
+        // has no comparison of its own.
+        QVariant read = form.lcd->property(name.constData());
+        QVERIFY(read.convert(value.metaType()));
+        QCOMPARE(read == value, stored);
         if (!stored)
             QCOMPARE(form.lcd->property(name.constData()), before);
         QCOMPARE(form.lcd->renderCount() > renders, rendered);
