@@ -253,7 +253,12 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         UpdateWindowRegion();
         renderAndUpdate();
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // A form built by uic or QUiLoader sets every stored property before its widgets are first polished (when
+    // the form is shown, at the latest): a control the form marks is loaded then, with the style's palette.
+    if (event->type() == QEvent::Polish && !Imloaded && property(ReadFromForm).toBool())
+        Loaded();
+    return handled;
 }
 
 void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)

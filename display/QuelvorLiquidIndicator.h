@@ -5,7 +5,10 @@
 //
 // Every property change rebuilds the whole frame off screen (geometry, bitmap, clip region); painting only copies
 // that frame. Size- and angle-related properties and ColorScheme only store their value until Loaded() has run:
-// a form sets its stored properties first, then calls Loaded().
+// a form sets its stored properties first, then the control is loaded. A control that its form marks with the
+// dynamic property ReadFromForm ("readFromForm", true; Qt Designer's entry for the widget carries it) loads itself
+// when it is first polished, which comes after uic's and QUiLoader's forms have set every stored property; any
+// other control is loaded by its program calling Loaded().
 
 #include "display/IndicatorState.h"
 
@@ -55,6 +58,9 @@ class TQuelvorLiquidIndicator : public QWidget
 public:
     // The control's own posted message: render again once the current event has been handled.
     static constexpr QEvent::Type CM_INDICATORREFRESH = QEvent::Type(0xB065);
+    // The dynamic property (a bool, true) by which a form marks a control it builds: the control loads itself
+    // once its stored properties are set.
+    static constexpr char ReadFromForm[] = "readFromForm";
 
     explicit TQuelvorLiquidIndicator(QWidget* parent = nullptr);
     ~TQuelvorLiquidIndicator() override;

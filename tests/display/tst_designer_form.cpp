@@ -1,6 +1,7 @@
 // The segment display on a form in Qt Designer's own form editor, with the plugin loaded the way Designer loads
 // it: choosing a colour scheme rewrites the five colours, and the saved form stores them; a material chosen as a
-// picture file is stored as one and comes back with the form.
+// picture file is stored as one and comes back with the form; a control dropped from the widget box is saved
+// marked as read from its form.
 
 #include "display/QuelvorLiquidIndicator.h"
 
@@ -17,6 +18,8 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 #include <QtTest>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <memory>
 
@@ -189,6 +192,37 @@ private slots:
         auto* again = readBack->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
         QVERIFY(again);
         QCOMPARE(rgb(again->property(property.constData()).value<QImage>()), picture);
+    }
+
+    // A control dropped from the widget box and saved is marked as read from its form, so that a program built
+    // from the form (uic or QUiLoader) has it load itself.
+    void widgetBoxEntry_isSavedMarked()
+    {
+        QDesignerCustomWidgetInterface* entry = nullptr;
+        for (QObject* instance : m_core->pluginInstances())
+            if (auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance))
+                for (QDesignerCustomWidgetInterface* widget : collection->customWidgets())
+                    if (widget->name() == QLatin1String("TQuelvorLiquidIndicator"))
+                        entry = widget;
+        QVERIFY2(entry, "the form editor did not load the plugin");
+        // The entry's widget element, as the widget box drops it onto a form.
+        const QString dom = entry->domXml();
+        const QString closing = QStringLiteral("</widget>");
+        const qsizetype start = dom.indexOf(QStringLiteral("<widget"));
+        const qsizetype last = dom.lastIndexOf(closing);
+        QVERIFY(start >= 0 && last > start);
+        const qsizetype end = last + closing.size();
+
+        QDesignerFormWindowInterface* form = nullptr;
+        const std::unique_ptr<QWidget> owner = openForm(formHolding(dom.mid(start, end - start).toUtf8()), form);
+        QVERIFY(owner);
+        QVERIFY(form->mainContainer()->findChild<TQuelvorLiquidIndicator*>());
+        const QString saved = form->contents();
+        const QString mark = QStringLiteral("<property name=\"%1\" stdset=\"0\">")
+                                 .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
+        QVERIFY2(saved.contains(mark), qPrintable(saved));
+        QVERIFY2(saved.mid(saved.indexOf(mark) + mark.size()).trimmed().startsWith(QStringLiteral("<bool>true</bool>")),
+                 qPrintable(saved));
     }
 
 private:
