@@ -32,7 +32,32 @@ struct Form
         QCoreApplication::processEvents();
         flushPostedRefreshes();
     }
+
+    // The window's background in one colour, which shows wherever the control lets the window show.
+    void fillWindow(QRgb colour)
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(colour));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+    }
 };
+
+// The first pixel of `shown` that differs from the colour `expected(x, y)` gives for it, described; empty when
+// every pixel is as expected.
+template <typename Expected>
+QString firstWrongPixel(const QImage& shown, Expected expected)
+{
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb wanted = expected(x, y); shown.pixel(x, y) != wanted)
+                return QStringLiteral("pixel %1, %2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(wanted, 8, 16);
+    return {};
+}
 
 QPolygon outline(std::initializer_list<QPoint> points)
 {
@@ -446,10 +471,7 @@ private slots:
         const QRgb parentColour = qRgb(255, 0, 255);
         const QRgb stale = qRgb(1, 2, 3);
         Form form;
-        QPalette parentPalette = form.window.palette();
-        parentPalette.setColor(QPalette::Window, QColor(parentColour));
-        form.window.setPalette(parentPalette);
-        form.window.setAutoFillBackground(true);
+        form.fillWindow(parentColour);
         form.lcd->setBackColor(0x00FFFF); // yellow
         form.lcd->setTransparentMode(TQvTransparentMode(mode));
         form.lcd->resize(9000, 9000);
@@ -462,14 +484,8 @@ private slots:
         shown.fill(stale);
         form.window.render(&shown, QPoint(), QRegion(corner));
         const QRgb expected = showsBackColour ? qRgb(255, 255, 0) : parentColour;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(shown.pixel(x, y), 8, 16)
-                                         .arg(expected, 8, 16)));
+        const QString wrong = firstWrongPixel(shown, [&](int, int) { return expected; });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // Painting in a transparent mode blends the premasked frame: exactly the clip region's pixels, opaque.
@@ -512,10 +528,7 @@ private slots:
         QFETCH(int, angle);
         const QRgb parentColour = qRgb(255, 0, 255);
         Form form;
-        QPalette parentPalette = form.window.palette();
-        parentPalette.setColor(QPalette::Window, QColor(parentColour));
-        form.window.setPalette(parentPalette);
-        form.window.setAutoFillBackground(true);
+        form.fillWindow(parentColour);
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setBackColor(0x00FFFF);
         form.lcd->setIndicatorAngle(angle);
@@ -531,16 +544,10 @@ private slots:
         QVERIFY(visible != QRegion(form.lcd->rect()) || mode == tmNone);
         const QImage shown = form.window.grab(form.lcd->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), frame.CanvasBitmap.size());
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb expected = visible.contains(QPoint(x, y)) ? frame.CanvasBitmap.pixel(x, y) : parentColour;
-                if (shown.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(shown.pixel(x, y), 8, 16)
-                                         .arg(expected, 8, 16)));
-            }
+        const QString wrong = firstWrongPixel(shown, [&](int x, int y) {
+            return visible.contains(QPoint(x, y)) ? frame.CanvasBitmap.pixel(x, y) : parentColour;
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // The same state renders the same frame, whether a setter, the posted refresh or Loaded did it.
