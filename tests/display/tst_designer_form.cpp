@@ -98,17 +98,10 @@ private slots:
         QFETCH(QByteArray, scheme);
         QFETCH(uint, backColor);
         QFETCH(uint, numberForeColor);
-        QDesignerFormWindowInterface* form = m_core->formWindowManager()->createFormWindow();
-        QVERIFY(form);
-        const std::unique_ptr<QWidget> owner(form);
-        QByteArray ui = R"(<ui version="4.0"><class>Form</class>
-            <widget class="QWidget" name="Form">
-             <widget class="TQuelvorLiquidIndicator" name="lcd"/>
-            </widget></ui>)";
-        QBuffer buffer(&ui);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
-        QString error;
-        QVERIFY2(form->setContents(&buffer, &error), qPrintable(error));
+        QDesignerFormWindowInterface* form = nullptr;
+        const std::unique_ptr<QWidget> owner =
+            openForm(formHolding(R"(<widget class="TQuelvorLiquidIndicator" name="lcd"/>)"), form);
+        QVERIFY(owner);
         auto* lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
         QVERIFY2(lcd, "the form editor did not create the widget through the plugin");
         QVERIFY(lcd->isDesigning());
@@ -118,7 +111,7 @@ private slots:
         QCOMPARE(lcd->BackColor(), backColor);
         QCOMPARE(lcd->NumberForeColor(), numberForeColor);
 
-        auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(m_core->extensionManager(), lcd);
+        QDesignerPropertySheetExtension* sheet = sheetOf(lcd);
         QVERIFY(sheet);
         for (const char* name : {"BackColor", "BevelColor", "NumberBackColor", "NumberForeColor", "NumberForeColor1"})
             QVERIFY2(sheet->isChanged(sheet->indexOf(QString::fromLatin1(name))), name);

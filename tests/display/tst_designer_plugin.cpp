@@ -36,21 +36,32 @@ void useOnlyOurPlugin(QUiLoader& loader)
     loader.addPluginPath(QFileInfo(pluginFile).absolutePath());
 }
 
-// The committed form that uses the widget with stored properties, built through our plugin; null when the loader
-// does not know the widget or cannot read the form.
-std::unique_ptr<QWidget> loadDesignedForm()
+// A form built through our plugin; null when the loader does not know the widget or cannot read the form.
+std::unique_ptr<QWidget> loadForm(QIODevice* device)
 {
     QUiLoader loader;
     useOnlyOurPlugin(loader);
     if (!loader.availableWidgets().contains(QStringLiteral("TQuelvorLiquidIndicator")))
         return nullptr;
-    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    std::unique_ptr<QWidget> form(loader.load(&file));
+    std::unique_ptr<QWidget> form(loader.load(device));
     if (!form)
         qWarning("%s", qPrintable(loader.errorString()));
     return form;
+}
+
+// One of the committed forms, built through our plugin.
+std::unique_ptr<QWidget> loadFormFile(const QString& name)
+{
+    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return loadForm(&file);
+}
+
+// The committed form that uses the widget with stored properties, saved before forms marked their displays.
+std::unique_ptr<QWidget> loadDesignedForm()
+{
+    return loadFormFile(QStringLiteral("designed_indicator.ui"));
 }
 
 // The entry Designer drops onto a form, as a form of its own.
@@ -61,24 +72,6 @@ QByteArray defaultEntryForm(QDesignerCustomWidgetInterface* widget)
                 QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"form\">"));
     dom.replace(QStringLiteral("</ui>"), QStringLiteral("</widget></ui>"));
     return dom.toUtf8();
-}
-
-std::unique_ptr<QWidget> loadForm(QIODevice* device)
-{
-    QUiLoader loader;
-    useOnlyOurPlugin(loader);
-    std::unique_ptr<QWidget> form(loader.load(device));
-    if (!form)
-        qWarning("%s", qPrintable(loader.errorString()));
-    return form;
-}
-
-std::unique_ptr<QWidget> loadFormFile(const QString& name)
-{
-    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return loadForm(&file);
 }
 
 // How a program comes by a display: from a form compiled by uic, read by QUiLoader, or made in code.
