@@ -53,12 +53,14 @@ void InstallIndicatorAccessibility()
     Q_UNUSED(installed);
 }
 
-void NotifyIndicatorTextChanged(QWidget* indicator)
+void NotifyIndicatorTextChanged(QWidget* indicator, const QString& text)
 {
     if (!QAccessible::isActive())
         return;
     QAccessibleEvent nameChanged(indicator, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
-    QAccessibleEvent valueChanged(indicator, QAccessible::ValueChanged);
+    // A changed value has an event class of its own, which carries the new value; Qt refuses the plain event
+    // for it. The text is the value, as a combo box's current text is its value.
+    QAccessibleValueChangeEvent valueChanged(indicator, text);
     QAccessible::updateAccessibility(&valueChanged);
 }

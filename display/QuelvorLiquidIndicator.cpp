@@ -3,6 +3,7 @@
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
 #include "display/IndicatorAccessible.h"
+#include "display/IndicatorColors.h"
 #include "display/MaterialShading.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtMath>
 
 #include <cmath>
 
@@ -26,6 +28,13 @@ QImage drawableMaterial(const QImage& material)
         return {};
     return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                : QImage::Format_RGB32);
+}
+
+// The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
+// the pixel is the one that contains the position, so the last device pixel reports the control's last pixel.
+QPoint pixelAt(const QPointF& position)
+{
+    return {qFloor(position.x()), qFloor(position.y())};
 }
 
 } // namespace
@@ -53,6 +62,16 @@ QImage TQuelvorLiquidIndicator::BackMaterial() const
 QImage TQuelvorLiquidIndicator::ForeMaterial() const
 {
     return m_materials->fore;
+}
+
+QPixmap TQuelvorLiquidIndicator::backMaterialPicture() const
+{
+    return QPixmap::fromImage(m_materials->back);
+}
+
+QPixmap TQuelvorLiquidIndicator::foreMaterialPicture() const
+{
+    return QPixmap::fromImage(m_materials->fore);
 }
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
@@ -86,7 +105,10 @@ void TQuelvorLiquidIndicator::RenderFrame()
     ::RenderFrame(m_state, Moused, size(), *m_materials, palette(), *m_frame, devicePixelRatio());
     PremaskFrame(*m_frame, deviceOutline());
     // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
-    setOpaque(m_frame->Premasked.isNull());
+    // Without a bitmap the opaque mode paints the back colour itself, and the transparent ones let the parent
+    // show through everywhere.
+    const bool hasBitmap = !m_frame->CanvasBitmap.isNull();
+    setOpaque(hasBitmap ? m_frame->Premasked.isNull() : m_state.TransparentMode == tmNone);
     ++m_renderCount;
 }
 
@@ -191,7 +213,10 @@ void TQuelvorLiquidIndicator::setDesigning(bool designing)
 
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
+    // The control's own resize handling, its OnResize included, comes first; then the indicator follows the new
+    // size, or the control returns to the turned size, which comes back here and is reported in its turn.
     QWidget::resizeEvent(event);
+    emit OnResize(this);
     const double alpha = TenthsToRadians(m_state.IndicatorAngle);
     if (std::fabs(std::sin(alpha)) < 0.0001) {
         // Upright or upside down: the indicator follows whatever size the control is given.
@@ -215,7 +240,6 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         }
         postRefresh();
     }
-    emit OnResize(this);
 }
 
 bool TQuelvorLiquidIndicator::event(QEvent* event)
@@ -229,7 +253,12 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         UpdateWindowRegion();
         renderAndUpdate();
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // A form built by uic or QUiLoader sets every stored property before its widgets are first polished (when
+    // the form is shown, at the latest): a control the form marks is loaded then, with the style's palette.
+    if (event->type() == QEvent::Polish && !Imloaded && property(ReadFromForm).toBool())
+        Loaded();
+    return handled;
 }
 
 void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
@@ -250,21 +279,21 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 
 void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mousePressEvent(event);
 }
 
 void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
 void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pixelAt(event->position());
     emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mouseReleaseEvent(event);
 }
@@ -288,12 +317,19 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     // drawn, blended from the premasked frame. A frame drawn at device resolution carries its ratio and covers the
     // control's logical size.
     QPainter painter(this);
+    // A control too large for a frame bitmap has no frame to copy: in the opaque mode its back colour covers
+    // what was on the screen before (the transparent modes leave it to the parent).
+    if (m_frame->CanvasBitmap.isNull()) {
+        if (m_state.TransparentMode == tmNone)
+            painter.fillRect(rect(), ToQColor(ColorToRGB(m_state.BackColor, palette())));
+        return;
+    }
     painter.drawImage(0, 0, m_frame->Premasked.isNull() ? m_frame->CanvasBitmap : m_frame->Premasked);
 }
 
 void TQuelvorLiquidIndicator::textChanged()
 {
-    NotifyIndicatorTextChanged(this);
+    NotifyIndicatorTextChanged(this, m_state.IndicatorString);
 }
 
 // The write methods.
@@ -309,11 +345,15 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
     renderAndUpdate();
 }
 
+// A size or angle whose turned box does not fit is ignored before loading too, as a size that is not positive is:
+// Loaded then applies only stored values that fit, and a form stores the width and height before the angle, so
+// a combination that fits in the end is never refused on the way.
+
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
     if (value <= 0 || value == m_state.IndicatorWidth)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return;
     m_state.IndicatorWidth = value;
     if (loadedOrDesigning())
@@ -324,7 +364,7 @@ void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
     if (value <= 0 || value == m_state.IndicatorHeight)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
         return;
     m_state.IndicatorHeight = value;
     if (loadedOrDesigning())
@@ -335,7 +375,7 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
     if (value == m_state.IndicatorAngle)
         return;
-    if (loadedOrDesigning() && !TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
+    if (!TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
         return;
     m_state.IndicatorAngle = value;
     if (loadedOrDesigning())
@@ -475,6 +515,16 @@ void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
 {
     m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
+}
+
+void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap& value)
+{
+    setBackMaterial(value.toImage());
+}
+
+void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap& value)
+{
+    setForeMaterial(value.toImage());
 }
 
 void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)

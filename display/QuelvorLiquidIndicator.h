@@ -5,12 +5,16 @@
 //
 // Every property change rebuilds the whole frame off screen (geometry, bitmap, clip region); painting only copies
 // that frame. Size- and angle-related properties and ColorScheme only store their value until Loaded() has run:
-// a form sets its stored properties first, then calls Loaded().
+// a form sets its stored properties first, then the control is loaded. A control that its form marks with the
+// dynamic property ReadFromForm ("readFromForm", true; Qt Designer's entry for the widget carries it) loads itself
+// when it is first polished, which comes after uic's and QUiLoader's forms have set every stored property; any
+// other control is loaded by its program calling Loaded().
 
 #include "display/IndicatorState.h"
 
 #include <QEvent>
 #include <QImage>
+#include <QPixmap>
 #include <QPolygon>
 #include <QWidget>
 
@@ -44,8 +48,9 @@ class TQuelvorLiquidIndicator : public QWidget
     Q_PROPERTY(QvTypes::TQvIndicatorStyle IndicatorStyle READ IndicatorStyle WRITE setIndicatorStyle)
     Q_PROPERTY(QvTypes::TQvMouseAction MouseAction READ MouseAction WRITE setMouseAction)
     Q_PROPERTY(QvTypes::TQvTransparentMode TransparentMode READ TransparentMode WRITE setTransparentMode)
-    Q_PROPERTY(QImage BackMaterial READ BackMaterial WRITE setBackMaterial)
-    Q_PROPERTY(QImage ForeMaterial READ ForeMaterial WRITE setForeMaterial)
+    // Pictures, so that Qt Designer offers a file or resource chooser and a form stores them as <pixmap>.
+    Q_PROPERTY(QPixmap BackMaterial READ backMaterialPicture WRITE setBackMaterial)
+    Q_PROPERTY(QPixmap ForeMaterial READ foreMaterialPicture WRITE setForeMaterial)
     Q_PROPERTY(QvTypes::TQvMaterialShadowMode MaterialShadowMode READ MaterialShadowMode WRITE setMaterialShadowMode)
     Q_PROPERTY(QvTypes::TQvMaterialMode MaterialMode READ MaterialMode WRITE setMaterialMode)
     Q_PROPERTY(QvTypes::TQvMaterialMode ForeMaterialMode READ ForeMaterialMode WRITE setForeMaterialMode)
@@ -53,6 +58,9 @@ class TQuelvorLiquidIndicator : public QWidget
 public:
     // The control's own posted message: render again once the current event has been handled.
     static constexpr QEvent::Type CM_INDICATORREFRESH = QEvent::Type(0xB065);
+    // The dynamic property (a bool, true) by which a form marks a control it builds: the control loads itself
+    // once its stored properties are set.
+    static constexpr char ReadFromForm[] = "readFromForm";
 
     explicit TQuelvorLiquidIndicator(QWidget* parent = nullptr);
     ~TQuelvorLiquidIndicator() override;
@@ -110,6 +118,9 @@ public:
     virtual void setColorScheme(TQvColorScheme value);
     virtual void setBackMaterial(const QImage& value);
     virtual void setForeMaterial(const QImage& value);
+    // The materials as a form sets them.
+    void setBackMaterial(const QPixmap& value);
+    void setForeMaterial(const QPixmap& value);
     virtual void setMaterialShadowMode(TQvMaterialShadowMode value);
     virtual void setMaterialMode(TQvMaterialMode value);
     virtual void setForeMaterialMode(TQvMaterialMode value);
@@ -131,8 +142,8 @@ public:
 
     // The size of the indicator's bounding box at an angle (tenths of a degree), rounded half to even.
     static QSize TurnedSize(int indicatorWidth, int indicatorHeight, int angle);
-    // Whether that box fits a window (32767 pixels a side) and a frame that can be drawn (MaximumFramePixels). A
-    // loaded control ignores a size or angle that would not fit, as it ignores a size that is not positive.
+    // Whether that box fits a window (32767 pixels a side) and a frame that can be drawn (MaximumFramePixels). The
+    // control ignores a size or angle that would not fit, loaded or not, as it ignores a size that is not positive.
     static bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle);
 
 signals:
@@ -147,7 +158,9 @@ signals:
                      int y);
     void OnMouseUp(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                    int y);
-    // After the control's size has changed and the indicator has followed it.
+    // When the control's size has changed, as part of the control's own resize handling: before the indicator
+    // follows the new size. At an angle that is not a multiple of 90 degrees the control then returns to the
+    // indicator's turned size, which is reported in turn.
     void OnResize(TQuelvorLiquidIndicator* sender);
 
 protected:
@@ -162,6 +175,8 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    QPixmap backMaterialPicture() const;
+    QPixmap foreMaterialPicture() const;
     void RenderFrame();
     void PrepareMaterials();
     void UpdateWindowRegion();

@@ -106,7 +106,9 @@ bool IndicatorDesignerWidget::isContainer() const
 
 QString IndicatorDesignerWidget::domXml() const
 {
-    // A new widget shows a clock's time in nine-segment cells, the size of the main window's display.
+    // A new widget shows a clock's time in nine-segment cells, the size of the main window's display. It is
+    // marked as read from its form (a dynamic property, which the form stores and uic and QUiLoader set), so that
+    // it loads itself once the form has set its stored properties.
     return QStringLiteral(R"(<ui language="c++">
  <widget class="TQuelvorLiquidIndicator" name="indicator">
   <property name="geometry"><rect><x>0</x><y>0</y><width>193</width><height>65</height></rect></property>
@@ -115,9 +117,11 @@ QString IndicatorDesignerWidget::domXml() const
   <property name="IndicatorHeight"><number>65</number></property>
   <property name="Indicatorstring"><string>12:34</string></property>
   <property name="IndicatorKind"><enum>QvTypes::ik9segment</enum></property>
+  <property name="%1" stdset="0"><bool>true</bool></property>
  </widget>
 </ui>
-)");
+)")
+        .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
 }
 
 QWidget* IndicatorDesignerWidget::createWidget(QWidget* parent)

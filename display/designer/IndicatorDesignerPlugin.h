@@ -1,7 +1,8 @@
 #pragma once
 
 // Qt Designer's view of the segment display: the widget box entry (group "Display Widgets", icon, tooltip, a
-// default text), and widgets that know they sit on a form being edited.
+// default text, the mark that has a form's control load itself), and widgets that know they sit on a form being
+// edited.
 
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
@@ -25,7 +26,8 @@ public:
     QString domXml() const override;
 
     // Inside Designer (initialised with its form editor) a new widget is designing; a form loaded at run time
-    // through QUiLoader gets ordinary widgets, which its program loads after setting the stored properties.
+    // through QUiLoader gets ordinary widgets, loaded once the stored properties are set: by themselves when the
+    // form marks them (as forms made from this entry do), by the program otherwise.
     QWidget* createWidget(QWidget* parent) override;
     bool isInitialized() const override;
     void initialize(QDesignerFormEditorInterface* core) override;

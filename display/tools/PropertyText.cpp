@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMetaEnum>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -90,7 +91,7 @@ std::optional<QVariant> materialValue(const QMetaProperty& property, const QStri
                     .arg(QString::fromLatin1(property.name()), text, reader.errorString());
         return std::nullopt;
     }
-    return QVariant(image);
+    return QVariant(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -104,7 +105,7 @@ std::optional<QVariant> PropertyValueFromText(const QMetaProperty& property, con
         return integerValue(property, text, error);
     case QMetaType::UInt:
         return colorValue(property, text, error);
-    case QMetaType::QImage:
+    case QMetaType::QPixmap:
         return materialValue(property, text, error);
     case QMetaType::QString:
         return QVariant(text);

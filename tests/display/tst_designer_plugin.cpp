@@ -1,7 +1,9 @@
 // The Qt Designer plugin as Designer and QUiLoader use it: loaded from its file, offering the widget, building
-// forms that use it with their stored properties applied.
+// forms that use it with their stored properties applied; and forms compiled by uic, whose marked controls load
+// themselves as the loader's do.
 
 #include "display/QuelvorLiquidIndicator.h"
+#include "ui_self_loading_indicator.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -34,24 +36,87 @@ void useOnlyOurPlugin(QUiLoader& loader)
     loader.addPluginPath(QFileInfo(pluginFile).absolutePath());
 }
 
-// The committed form that uses the widget with stored properties, built through our plugin; null when the loader
-// does not know the widget or cannot read the form.
-std::unique_ptr<QWidget> loadDesignedForm()
+// A form built through our plugin; null when the loader does not know the widget or cannot read the form.
+std::unique_ptr<QWidget> loadForm(QIODevice* device)
 {
     QUiLoader loader;
     useOnlyOurPlugin(loader);
     if (!loader.availableWidgets().contains(QStringLiteral("TQuelvorLiquidIndicator")))
         return nullptr;
-    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/designed_indicator.ui"));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    std::unique_ptr<QWidget> form(loader.load(&file));
+    std::unique_ptr<QWidget> form(loader.load(device));
     if (!form)
         qWarning("%s", qPrintable(loader.errorString()));
     return form;
 }
 
+// One of the committed forms, built through our plugin.
+std::unique_ptr<QWidget> loadFormFile(const QString& name)
+{
+    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return loadForm(&file);
+}
+
+// The committed form that uses the widget with stored properties, saved before forms marked their displays.
+std::unique_ptr<QWidget> loadDesignedForm()
+{
+    return loadFormFile(QStringLiteral("designed_indicator.ui"));
+}
+
+// The entry Designer drops onto a form, as a form of its own.
+QByteArray defaultEntryForm(QDesignerCustomWidgetInterface* widget)
+{
+    QString dom = widget->domXml();
+    dom.replace(QStringLiteral("<ui language=\"c++\">"),
+                QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"form\">"));
+    dom.replace(QStringLiteral("</ui>"), QStringLiteral("</widget></ui>"));
+    return dom.toUtf8();
+}
+
+// How a program comes by a display: from a form compiled by uic, read by QUiLoader, or made in code.
+enum class Builder { uic, loader, designerEntry, code };
+
+std::unique_ptr<QWidget> buildForm(Builder builder, const QString& formFile)
+{
+    switch (builder) {
+    case Builder::uic: {
+        auto form = std::make_unique<QWidget>();
+        Ui::SelfLoadingForm ui;
+        ui.setupUi(form.get());
+        return form;
+    }
+    case Builder::loader:
+        return loadFormFile(formFile);
+    case Builder::designerEntry: {
+        QPluginLoader plugin(pluginFile);
+        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        if (!widget)
+            return nullptr;
+        QByteArray bytes = defaultEntryForm(widget);
+        QBuffer buffer(&bytes);
+        return loadForm(&buffer);
+    }
+    case Builder::code: {
+        auto form = std::make_unique<QWidget>();
+        auto* lcd = new TQuelvorLiquidIndicator(form.get());
+        lcd->setGeometry(8, 8, 193, 65);
+        lcd->setIndicatorWidth(193);
+        lcd->setIndicatorHeight(65);
+        return form;
+    }
+    }
+    return nullptr;
+}
+
+QImage rgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Builder)
 
 class TestDesignerPlugin : public QObject {
     Q_OBJECT
@@ -87,16 +152,10 @@ private slots:
         QPluginLoader plugin(pluginFile);
         QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
         QVERIFY(widget);
-        QString dom = widget->domXml();
-        dom.replace(QStringLiteral("<ui language=\"c++\">"),
-                    QStringLiteral("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"form\">"));
-        dom.replace(QStringLiteral("</ui>"), QStringLiteral("</widget></ui>"));
-        QByteArray bytes = dom.toUtf8();
+        QByteArray bytes = defaultEntryForm(widget);
         QBuffer buffer(&bytes);
-        QUiLoader loader;
-        useOnlyOurPlugin(loader);
-        std::unique_ptr<QWidget> form(loader.load(&buffer));
-        QVERIFY2(form, qPrintable(loader.errorString()));
+        std::unique_ptr<QWidget> form = loadForm(&buffer);
+        QVERIFY(form);
         auto* lcd = form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("indicator"));
         QVERIFY(lcd);
         QCOMPARE(lcd->Indicatorstring(), QStringLiteral("12:34"));
@@ -145,6 +204,63 @@ private slots:
         lcd->setIndicatorAngle(0);
         lcd->setIndicatorAngle(900);
         QCOMPARE(lcd->size(), QSize(65, 193));
+    }
+
+    // A control that a form marks as read from it loads itself when the form is first shown, after every stored
+    // property is in, so the stored scheme's colours are not applied; an unmarked form (saved before the mark)
+    // and a control made in code wait for their program's Loaded.
+    void markedControls_loadThemselves_data()
+    {
+        QTest::addColumn<Builder>("builder");
+        QTest::addColumn<QString>("formFile");
+        QTest::addColumn<bool>("loadsItself");
+        QTest::newRow("marked form compiled by uic") << Builder::uic << QString() << true;
+        QTest::newRow("marked form read by QUiLoader")
+            << Builder::loader << QStringLiteral("self_loading_indicator.ui") << true;
+        QTest::newRow("Designer's new entry read by QUiLoader") << Builder::designerEntry << QString() << true;
+        QTest::newRow("form saved before the mark") << Builder::loader << QStringLiteral("designed_indicator.ui")
+                                                    << false;
+        QTest::newRow("made in code") << Builder::code << QString() << false;
+    }
+
+    void markedControls_loadThemselves()
+    {
+        QFETCH(Builder, builder);
+        QFETCH(QString, formFile);
+        QFETCH(bool, loadsItself);
+        const std::unique_ptr<QWidget> form = buildForm(builder, formFile);
+        QVERIFY(form);
+        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>();
+        QVERIFY(lcd);
+        QVERIFY(!lcd->isLoaded());
+        form->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(lcd->isLoaded(), loadsItself);
+        QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
+        // Only a loaded control turns at once.
+        const QSize before = lcd->size();
+        lcd->setIndicatorAngle(lcd->IndicatorAngle() + 900);
+        QCOMPARE(lcd->size(), loadsItself ? before.transposed() : before);
+    }
+
+    // A form's materials are pictures, named by a resource path: both uic's code and QUiLoader set them.
+    void formMaterials_arePictures_data()
+    {
+        QTest::addColumn<Builder>("builder");
+        QTest::newRow("compiled by uic") << Builder::uic;
+        QTest::newRow("read by QUiLoader") << Builder::loader;
+    }
+
+    void formMaterials_arePictures()
+    {
+        QFETCH(Builder, builder);
+        const std::unique_ptr<QWidget> form = buildForm(builder, QStringLiteral("self_loading_indicator.ui"));
+        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>() : nullptr;
+        QVERIFY(lcd);
+        const QImage picture(QStringLiteral(":/forms/material_checker.xpm"));
+        QCOMPARE(picture.size(), QSize(4, 4));
+        QCOMPARE(rgb(lcd->BackMaterial()), rgb(picture));
+        QCOMPARE(rgb(lcd->ForeMaterial()), rgb(picture));
     }
 
     // Inside Designer (a form editor initialised the plugin) choosing a scheme rewrites the colours at once.

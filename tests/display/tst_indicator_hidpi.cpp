@@ -1,14 +1,16 @@
 // The display widget on screens of pixel ratios 1, 1.25, 1.5, 2 and 3 (the offscreen platform configured with
 // five screens, one per ratio): what it paints is the frame drawn at the screen's resolution, cut to its outline
 // drawn at that resolution too; the mask and the hover test cover that outline; and moving its window to another
-// screen draws the frame anew.
+// screen draws the frame anew; a pointer position reports the pixel under it.
 
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
 #include "display/QuelvorLiquidIndicator.h"
 #include "FixedPalette.h"
 
+#include <QMouseEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 
@@ -218,6 +220,40 @@ private slots:
         form.settle();
         fault = cutFault(form, 3.0, outside);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after a new text: ") + fault));
+    }
+
+    // A pointer position is in logical pixels, fractional on a screen whose ratio is not whole: the last device
+    // pixel of the control lies inside its last logical pixel, and the events report that pixel, never one past
+    // the control's edge. The first device pixel reports the first.
+    void mousePosition_isThePixelUnderThePointer_data()
+    {
+        paintsTheDeviceFrame_data();
+    }
+
+    void mousePosition_isThePixelUnderThePointer()
+    {
+        QFETCH(qreal, ratio);
+        Form form(ratio, QStringLiteral("12:34"));
+        const QSize device = form.lcd->frame().CanvasBitmap.size();
+        QSignalSpy down(form.lcd, &TQuelvorLiquidIndicator::OnMouseDown);
+        QSignalSpy moved(form.lcd, &TQuelvorLiquidIndicator::OnMouseMove);
+        QSignalSpy up(form.lcd, &TQuelvorLiquidIndicator::OnMouseUp);
+        const std::pair<QPoint, QPoint> corners[] = {{QPoint(device.width() - 1, device.height() - 1), QPoint(192, 64)},
+                                                     {QPoint(0, 0), QPoint(0, 0)}};
+        for (const auto& [devicePixel, logicalPixel] : corners) {
+            const QPointF at = QPointF(devicePixel) / ratio;
+            const QPointF global = form.lcd->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            for (QMouseEvent* event : {&press, &move, &release})
+                QCoreApplication::sendEvent(form.lcd, event);
+            for (QSignalSpy* spy : {&down, &moved, &up}) {
+                QCOMPARE(spy->count(), 1);
+                const QList<QVariant> args = spy->takeFirst();
+                QCOMPARE(QPoint(args.at(3).toInt(), args.at(4).toInt()), logicalPixel);
+            }
+        }
     }
 
     // Moving to a screen of another ratio draws the frame again at once; back on the first screen the frame is

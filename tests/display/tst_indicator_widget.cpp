@@ -32,11 +32,58 @@ struct Form
         QCoreApplication::processEvents();
         flushPostedRefreshes();
     }
+
+    // The window's background in one colour, which shows wherever the control lets the window show.
+    void fillWindow(QRgb colour)
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(colour));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+    }
 };
+
+// The first pixel of `shown` that differs from the colour `expected(x, y)` gives for it, described; empty when
+// every pixel is as expected.
+template <typename Expected>
+QString firstWrongPixel(const QImage& shown, Expected expected)
+{
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb wanted = expected(x, y); shown.pixel(x, y) != wanted)
+                return QStringLiteral("pixel %1, %2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(wanted, 8, 16);
+    return {};
+}
 
 QPolygon outline(std::initializer_list<QPoint> points)
 {
     return QPolygon(points);
+}
+
+// What assistive technology is told, as Qt's update handler receives it: the event's type, and the value when
+// the event is of the class Qt requires for a changed value.
+struct AccessibleNotice
+{
+    QObject* object = nullptr;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    std::optional<QVariant> value;
+};
+
+QList<AccessibleNotice>& accessibleNotices()
+{
+    static QList<AccessibleNotice> notices;
+    return notices;
+}
+
+void recordAccessibleNotice(QAccessibleEvent* event)
+{
+    const auto* valueChange = dynamic_cast<const QAccessibleValueChangeEvent*>(event);
+    accessibleNotices().append({event->object(), event->type(),
+                                valueChange ? std::optional<QVariant>(valueChange->value()) : std::nullopt});
 }
 
 
@@ -136,7 +183,11 @@ private slots:
         const QVariant before = form.lcd->property(name.constData());
         const quint64 renders = form.lcd->renderCount();
         QVERIFY(form.lcd->setProperty(name.constData(), value));
-        QCOMPARE(form.lcd->property(name.constData()) == value, stored);
+        // Read back in the type the row wrote: a material is written as an image and read as a picture, which
+        // has no comparison of its own.
+        QVariant read = form.lcd->property(name.constData());
+        QVERIFY(read.convert(value.metaType()));
+        QCOMPARE(read == value, stored);
         if (!stored)
             QCOMPARE(form.lcd->property(name.constData()), before);
         QCOMPARE(form.lcd->renderCount() > renders, rendered);
@@ -332,16 +383,41 @@ private slots:
         QCOMPARE(QPoint(moved.first().at(3).toInt(), moved.first().at(4).toInt()), QPoint(30, 40));
     }
 
-    // OnResize comes after the indicator has followed the new size.
-    void resize_signalsAfterFollowing()
+    // OnResize belongs to the control's own resize handling, which runs before the indicator follows the new size:
+    // a handler sees the control's new size and the indicator as it was. A refused size is reported as the size
+    // it was, and the turned size the control returns to is reported after it.
+    void resize_signalsBeforeFollowing_data()
     {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QSize>("resizeTo");
+        QTest::addColumn<QList<QSize>>("sizesSeen");
+        QTest::addColumn<QList<QSize>>("indicatorsSeen");
+        QTest::newRow("upright follows") << 0 << QSize(250, 80) << QList<QSize>{{250, 80}}
+                                         << QList<QSize>{{193, 65}};
+        QTest::newRow("quarter turn follows") << 900 << QSize(80, 250) << QList<QSize>{{80, 250}}
+                                              << QList<QSize>{{193, 65}};
+        QTest::newRow("diagonal refuses") << 450 << QSize(300, 90) << QList<QSize>{{300, 90}, {182, 182}}
+                                          << QList<QSize>{{193, 65}, {193, 65}};
+    }
+
+    void resize_signalsBeforeFollowing()
+    {
+        QFETCH(int, angle);
+        QFETCH(QSize, resizeTo);
+        QFETCH(QList<QSize>, sizesSeen);
+        QFETCH(QList<QSize>, indicatorsSeen);
         Form form;
-        QSize seen;
+        form.lcd->setIndicatorAngle(angle);
+        flushPostedRefreshes();
+        QList<QSize> sizes;
+        QList<QSize> indicators;
         connect(form.lcd, &TQuelvorLiquidIndicator::OnResize, form.lcd, [&](TQuelvorLiquidIndicator* sender) {
-            seen = QSize(sender->IndicatorWidth(), sender->IndicatorHeight());
+            sizes.append(sender->size());
+            indicators.append(QSize(sender->IndicatorWidth(), sender->IndicatorHeight()));
         });
-        form.lcd->resize(250, 80);
-        QCOMPARE(seen, QSize(250, 80));
+        form.lcd->resize(resizeTo);
+        QCOMPARE(sizes, sizesSeen);
+        QCOMPARE(indicators, indicatorsSeen);
     }
 
     void transparentMode_switchesOpaquePainting()
@@ -375,6 +451,41 @@ private slots:
         Frame frame;
         RenderFrame(IndicatorState{}, false, QSize(32767, 4000), {}, QPalette(), frame);
         QVERIFY(frame.CanvasBitmap.isNull());
+    }
+
+    // A control too large for a frame bitmap has nothing to copy: it shows its back colour in the opaque mode, and
+    // what lies behind it in the transparent ones, rather than whatever was on the screen before.
+    void controlWithoutFrame_showsNoStalePixels_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("showsBackColour");
+        QTest::newRow("opaque") << int(tmNone) << true;
+        QTest::newRow("back only") << int(tmBackOnly) << false;
+        QTest::newRow("all") << int(tmAll) << false;
+    }
+
+    void controlWithoutFrame_showsNoStalePixels()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, showsBackColour);
+        const QRgb parentColour = qRgb(255, 0, 255);
+        const QRgb stale = qRgb(1, 2, 3);
+        Form form;
+        form.fillWindow(parentColour);
+        form.lcd->setBackColor(0x00FFFF); // yellow
+        form.lcd->setTransparentMode(TQvTransparentMode(mode));
+        form.lcd->resize(9000, 9000);
+        flushPostedRefreshes();
+        QVERIFY(form.lcd->frame().CanvasBitmap.isNull());
+
+        // What painting the window puts where the control's corner is, over pixels that held something else.
+        const QRect corner(form.lcd->pos(), QSize(48, 48));
+        QImage shown(corner.size(), QImage::Format_RGB32);
+        shown.fill(stale);
+        form.window.render(&shown, QPoint(), QRegion(corner));
+        const QRgb expected = showsBackColour ? qRgb(255, 255, 0) : parentColour;
+        const QString wrong = firstWrongPixel(shown, [&](int, int) { return expected; });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // Painting in a transparent mode blends the premasked frame: exactly the clip region's pixels, opaque.
@@ -417,10 +528,7 @@ private slots:
         QFETCH(int, angle);
         const QRgb parentColour = qRgb(255, 0, 255);
         Form form;
-        QPalette parentPalette = form.window.palette();
-        parentPalette.setColor(QPalette::Window, QColor(parentColour));
-        form.window.setPalette(parentPalette);
-        form.window.setAutoFillBackground(true);
+        form.fillWindow(parentColour);
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setBackColor(0x00FFFF);
         form.lcd->setIndicatorAngle(angle);
@@ -436,16 +544,10 @@ private slots:
         QVERIFY(visible != QRegion(form.lcd->rect()) || mode == tmNone);
         const QImage shown = form.window.grab(form.lcd->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), frame.CanvasBitmap.size());
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb expected = visible.contains(QPoint(x, y)) ? frame.CanvasBitmap.pixel(x, y) : parentColour;
-                if (shown.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(shown.pixel(x, y), 8, 16)
-                                         .arg(expected, 8, 16)));
-            }
+        const QString wrong = firstWrongPixel(shown, [&](int x, int y) {
+            return visible.contains(QPoint(x, y)) ? frame.CanvasBitmap.pixel(x, y) : parentColour;
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // The same state renders the same frame, whether a setter, the posted refresh or Loaded did it.
@@ -497,51 +599,110 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
     }
 
+    // A new text is announced as a new name and a new value, the value through the event class Qt requires for it
+    // (a debug build of Qt aborts on a plain event of that type).
+    void textChange_notifiesAssistiveTechnology()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("the offscreen platform has no accessibility bridge: the xcb run of this test checks it");
+        // The bridge turns active once it has found the accessibility bus.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        Form form;
+        accessibleNotices().clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibleNotice);
+        form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        QAccessible::installUpdateHandler(previous);
+
+        QList<AccessibleNotice> notices;
+        for (const AccessibleNotice& notice : accessibleNotices())
+            if (notice.object == form.lcd)
+                notices.append(notice);
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.at(0).type, QAccessible::NameChanged);
+        QVERIFY(!notices.at(0).value);
+        QCOMPARE(notices.at(1).type, QAccessible::ValueChanged);
+        QVERIFY2(notices.at(1).value, "a plain event of type ValueChanged");
+        QCOMPARE(*notices.at(1).value, QVariant(QStringLiteral("02:59")));
+    }
+
     // Hostile values must neither crash nor hang nor leave the frame inconsistent.
     void hostileValues_data()
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("one sign") << QByteArray("SignNumber") << QVariant(1);
-        QTest::newRow("100000 signs") << QByteArray("SignNumber") << QVariant(100000);
-        QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1);
-        QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000);
-        QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000);
-        QTest::newRow("largest width") << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("largest height") << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000);
-        QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000);
-        QTest::newRow("largest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max());
+        QTest::addColumn<bool>("storedBeforeLoading");
+        QTest::newRow("one sign") << QByteArray("SignNumber") << QVariant(1) << false;
+        QTest::newRow("100000 signs") << QByteArray("SignNumber") << QVariant(100000) << false;
+        QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1) << false;
+        QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000) << false;
+        QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000) << false;
+        QTest::newRow("largest width")
+            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("largest height")
+            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000) << false;
+        QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000) << false;
+        QTest::newRow("largest angle")
+            << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max()) << false;
         QTest::newRow("smallest angle") << QByteArray("IndicatorAngle")
-                                        << QVariant(std::numeric_limits<int>::min() + 1);
-        QTest::newRow("largest bevel") << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000);
-        QTest::newRow("largest sign count") << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max());
-        QTest::newRow("million characters") << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8'));
+                                        << QVariant(std::numeric_limits<int>::min() + 1) << false;
+        QTest::newRow("largest bevel")
+            << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000) << false;
+        QTest::newRow("largest sign count")
+            << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("million characters")
+            << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8')) << false;
         QTest::newRow("unpaired surrogates") << QByteArray("Indicatorstring")
-                                             << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.'));
-        QTest::newRow("1x1 material") << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono));
+                                             << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.')) << false;
+        QTest::newRow("1x1 material")
+            << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono)) << false;
         QTest::newRow("indexed material") << QByteArray("ForeMaterial")
-                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8));
+                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8)) << false;
         QTest::newRow("huge material") << QByteArray("BackMaterial")
-                                       << QVariant(QImage(4000, 3000, QImage::Format_ARGB32));
+                                       << QVariant(QImage(4000, 3000, QImage::Format_ARGB32)) << false;
+        // Stored before loading on a display turned by 45 degrees, as a form stores a value; then Loaded.
+        QTest::newRow("largest height at 45 degrees, then Loaded")
+            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << true;
+        QTest::newRow("largest width at 45 degrees, then Loaded")
+            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << true;
     }
 
     void hostileValues()
     {
         QFETCH(QByteArray, name);
         QFETCH(QVariant, value);
-        Form form;
+        QFETCH(bool, storedBeforeLoading);
+        Form form(!storedBeforeLoading);
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setMaterialMode(mmTile);
         form.lcd->setForeMaterialMode(mmTile);
+        if (storedBeforeLoading) {
+            // A form's display turned by 45 degrees: the angle among its stored values, the turned box its size.
+            form.lcd->setIndicatorAngle(450);
+            form.lcd->resize(182, 182);
+        }
         QVERIFY(form.lcd->setProperty(name.constData(), value));
+        if (storedBeforeLoading)
+            form.lcd->Loaded();
         flushPostedRefreshes();
         QVERIFY(form.lcd->width() <= 32767 && form.lcd->height() <= 32767);
         const PolygonLists& polygons = form.lcd->frame().polygons;
         QCOMPARE(qsizetype(polygons.BlackN), qsizetype(polygons.blackVertex.size()));
         QCOMPARE(qsizetype(polygons.GrayN), qsizetype(polygons.grayVertex.size()));
         QCOMPARE(form.lcd->frame().CanvasBitmap.size(), form.lcd->size());
+        // The window's outline is the turned indicator in the control, up to the pixel its rounded corners may
+        // reach past the edge.
+        QVERIFY(form.lcd->windowOutline().has_value());
+        const QRect outline = form.lcd->windowOutline()->boundingRect();
+        QVERIFY2(form.lcd->rect().adjusted(-1, -1, 1, 1).contains(outline),
+                 qPrintable(QStringLiteral("outline %1, %2 to %3, %4 in a control of %5 x %6")
+                                .arg(outline.left())
+                                .arg(outline.top())
+                                .arg(outline.right())
+                                .arg(outline.bottom())
+                                .arg(form.lcd->width())
+                                .arg(form.lcd->height())));
         form.lcd->grab();
     }
 };
