@@ -1,11 +1,12 @@
-// The pixel rows a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if a
-// polygon moved by whole pixels covers exactly its pixels moved: Qt's conversion, which the frame's own matches
-// (tst_scan_conversion), is checked for that on well over a hundred thousand seeded random polygons of every sort.
-// Then the cache's poly-polygon regions against Qt's uncached conversion, with shapes repeated, more distinct
-// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels.
+// The pixel rows of shapes a frame keeps between renders. Shapes are stored moved to the origin, which is only
+// sound if a polygon moved by whole pixels covers exactly its pixels moved: Qt's conversion, which the frame's own
+// matches (tst_scan_conversion), is checked for that on well over a hundred thousand seeded random polygons of
+// every sort. Then the cache's poly-polygons against Qt's uncached conversion, with shapes repeated, more distinct
+// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels, or none where that
+// poly-polygon is left to Qt.
 
-#include "display/FrameDrawing.h"
-#include "display/RegionCache.h"
+#include "display/ScanConversion.h"
+#include "display/ShapeSpanCache.h"
 
 #include "RandomPolygons.h"
 
@@ -15,7 +16,7 @@
 
 using namespace RandomPolygons;
 
-class RegionCacheTest : public QObject {
+class ShapeSpanCacheTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,6 +92,8 @@ private slots:
                 shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
         }
         ShapeSpanCache cache;
+        PixelSpans spans;
+        std::vector<QRect> rects;
         for (int f = 0; f < frames; ++f) {
             Tpoints points;
             Tintegers vertexCounts;
@@ -107,12 +110,19 @@ private slots:
                 groups.push_back(std::int32_t(shape.size()));
             }
             const auto polygonCount = std::int32_t(vertexCounts.size());
+            // Converted exactly when every corner is within the own conversion's limit, else left to Qt.
+            const bool converted = cache.polyPolygonSpans(points, vertexCounts, polygonCount, groups, spans);
+            QCOMPARE(converted, ScanConvertible(points));
+            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
+            if (!converted) {
+                QVERIFY(spans.empty());
+                continue;
+            }
             // The same pixels; the rectangles they are cut into may differ with the order of combining.
-            const QRegion cached = cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups);
+            const QRegion cached = RegionFromSpans(spans, rects);
             const QRegion uncached = PolyPolygonRegion(points, vertexCounts, polygonCount);
             QCOMPARE(cached ^ uncached, QRegion());
             QCOMPARE(cached.boundingRect(), uncached.boundingRect());
-            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
         }
     }
 
@@ -181,10 +191,13 @@ private slots:
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
         ShapeSpanCache cache;
         const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);
-        QCOMPARE(cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups), expected);
+        PixelSpans spans;
+        QVERIFY(cache.polyPolygonSpans(points, vertexCounts, polygonCount, groups, spans));
+        std::vector<QRect> rects;
+        QCOMPARE(RegionFromSpans(spans, rects), expected);
         QCOMPARE(cache.size(), std::size_t(0));
     }
 };
 
-QTEST_APPLESS_MAIN(RegionCacheTest)
-#include "tst_region_cache.moc"
+QTEST_APPLESS_MAIN(ShapeSpanCacheTest)
+#include "tst_shape_span_cache.moc"
