@@ -5,7 +5,8 @@
 // - the widget's own path from a text write (the setter, the render, the update request);
 // - the copy that paintEvent makes of a finished frame;
 // - QLCDNumber painting the same texts at the same sizes;
-// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own.
+// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own;
+// - one segment cell and one matrix cell built from scratch.
 // Every allocation is counted (malloc and everything built on it), and each benchmark reports its allocations per
 // iteration in the counter "allocs". At the end the program prints the ratios that matter, from the medians when
 // run with repetitions.
@@ -275,6 +276,22 @@ void BM_BuildFramePolygons(benchmark::State& bench)
     reportAllocations(bench, before);
 }
 BENCHMARK(BM_BuildFramePolygons);
+
+// One cell's polygons from scratch, as a frame builds a cell it has not kept: a nine-segment "8" with its point at
+// the main display's cell size, and a matrix "A" at the heavy display's.
+void BM_BuildCell(benchmark::State& bench, TQvIndicatorKind kind, TRect cell, char16_t character)
+{
+    const CellParams params{kind, isNormal, false, maNone};
+    PolygonLists polygons;
+    BuildCell(params, cell, character, true, polygons);
+    for (auto _ : bench) {
+        BuildCell(params, cell, character, true, polygons);
+        benchmark::DoNotOptimize(polygons.BlackPolyPoly.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_BuildCell, segment_main, ik9segment, TRect{0, 0, 35, 51}, u'8');
+BENCHMARK_CAPTURE(BM_BuildCell, matrix_heavy, ik5x7matrix, TRect{0, 0, 20, 80}, u'A');
 
 // The main display's lit or unlit poly-polygon for its first text.
 struct MainPolyPolygon
