@@ -5,14 +5,12 @@
 // - the widget's own path from a text write (the setter, the render, the update request);
 // - the copy that paintEvent makes of a finished frame;
 // - QLCDNumber painting the same texts at the same sizes;
-// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own.
+// - the main display's lit and unlit poly-polygons through Qt's region conversion and through the frame's own;
+// - one segment cell and one matrix cell built from scratch, most of which is the corners' 64-bit-mantissa
+//   arithmetic.
 // Every allocation is counted (malloc and everything built on it), and each benchmark reports its allocations per
 // iteration in the counter "allocs". At the end the program prints the ratios that matter, from the medians when
 // run with repetitions.
-//
-// The segment cells' corners are truncated from 80-bit reals on the x87 unit, and how fast that runs depends on
-// where the linker happens to place the code: BM_BuildFramePolygons shows which placement a build got (about
-// 5 us on a 2.1 GHz core is the good one; ten times that the bad one, and RenderFrame with it).
 //
 // Run: ./bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -275,6 +273,22 @@ void BM_BuildFramePolygons(benchmark::State& bench)
     reportAllocations(bench, before);
 }
 BENCHMARK(BM_BuildFramePolygons);
+
+// One cell's polygons from scratch, as a frame builds a cell it has not kept: a nine-segment "8" with its point at
+// the main display's cell size, and a matrix "A" at the heavy display's. Most of it is the corners' arithmetic.
+void BM_BuildCell(benchmark::State& bench, TQvIndicatorKind kind, TRect cell, char16_t character)
+{
+    const CellParams params{kind, isNormal, false, maNone};
+    PolygonLists polygons;
+    BuildCell(params, cell, character, true, polygons);
+    for (auto _ : bench) {
+        BuildCell(params, cell, character, true, polygons);
+        benchmark::DoNotOptimize(polygons.BlackPolyPoly.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_BuildCell, segment_main, ik9segment, TRect{0, 0, 35, 51}, u'8');
+BENCHMARK_CAPTURE(BM_BuildCell, matrix_heavy, ik5x7matrix, TRect{0, 0, 20, 80}, u'A');
 
 // The main display's lit or unlit poly-polygon for its first text.
 struct MainPolyPolygon

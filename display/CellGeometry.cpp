@@ -1,11 +1,10 @@
 #include "display/CellGeometry.h"
 
 #include "display/CharacterPatterns.h"
+#include "display/ExtendedReal.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,46 +13,20 @@ namespace {
 //
 // Every cell coordinate is one term in u (or v, or a matrix pitch) plus at most one term in the
 // thickness t, each term a constant product or quotient such as (11·u)/2 or (6·t)/4. Both terms are
-// formed, added and truncated in an extended format with a 64-bit mantissa, rounding to nearest.
-// The decimal point's right-hand corners depend on it: in a 32 x 32 cell t is the double just
-// below 16/3, so 22 + (6·t)/4 lies just below 30 and truncates to 29, where double precision
-// would round the sum up to 30 and give 30.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "cell coordinates need long double to be the 80-bit extended format (64-bit mantissa); "
-              "with another format the decimal point lands a pixel off in some cells");
+// formed, added and truncated with a 64-bit mantissa, rounding to nearest (ExtendedReal). The
+// decimal point's right-hand corners depend on it: in a 32 x 32 cell t is the double just below
+// 16/3, so 22 + (6·t)/4 lies just below 30 and truncates to 29, where double precision would round
+// the sum up to 30 and give 30.
 
-// (num · x) / den, with x converted to the extended format before the product.
-Extended term(double x, int num, int den)
+ExtendedReal term(double x, std::int8_t num, std::uint8_t den)
 {
-    return (num * static_cast<Extended>(x)) / den;
+    return ExtendedReal::quotient(x, num, den);
 }
 
-// Truncation toward zero. Cell sizes come from 32-bit edges, so sums stay far inside 64 bits; the
-// clamp only keeps the conversion of a corrupt value defined.
-std::int64_t truncated(Extended value)
+// A double truncated toward zero, held within ±2^62 like every truncated term.
+std::int64_t truncated(double value)
 {
-    constexpr Extended limit = 0x1p62L;
-    value = std::clamp(value, -limit, limit);
-#if defined(__x86_64__) || defined(__i386__)
-    // The compiler's conversion switches the x87 rounding mode to truncation and back around every
-    // store, and each switch stalls the FPU: depending on code placement a frame's cells took ten
-    // times longer. The x87 format keeps an explicit integer bit, so the whole part can be read from
-    // the mantissa: bytes 0-7 the mantissa, bytes 8-9 the sign and the biased exponent.
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, bytes, sizeof mantissa);
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
-    const int exponent = (signAndExponent & 0x7FFF) - 16383;
-    if (exponent < 0 || exponent > 62) // below 1 in magnitude (or not a number)
-        return 0;
-    const auto magnitude = static_cast<std::int64_t>(mantissa >> (63 - exponent));
-    return (signAndExponent & 0x8000) != 0 ? -magnitude : magnitude;
-#else
-    return static_cast<std::int64_t>(value);
-#endif
+    return term(value, 1, 1).truncated();
 }
 
 std::int32_t pixel(std::int64_t value)
@@ -68,7 +41,7 @@ std::int32_t pixel(std::int64_t value)
 struct Term
 {
     std::int8_t num;
-    std::int8_t den;
+    std::uint8_t den;
 };
 
 // Multiples of u or v: the grid in eighths of the cell.
@@ -223,13 +196,49 @@ const ElementForm *elementForm(TQvIndicatorKind kind, int index)
     }
 }
 
-// Every term a cell's coordinates use, formed once per cell from u and v (an eighth of its width
-// and height) and the thickness t.
+// Every (grid, thick) pair the elements use on one axis, numbered in the order first met, so that
+// each coordinate sum of a cell is formed once however many corners share it.
+struct AxisPairs
+{
+    static constexpr std::size_t most = std::size_t{kGridTerms} * std::size_t{kThickTerms};
+    std::array<std::array<std::int8_t, kThickTerms>, kGridTerms> number{}; // -1: not used
+    std::array<GridTerm, most> grid{};
+    std::array<ThickTerm, most> thick{};
+    std::size_t count = 0;
+};
+
+constexpr AxisPairs axisPairs(CoordinateForm PointForm::*axis)
+{
+    constexpr const ElementForm *forms[] = {
+        &kLowerLeft, &kUpperLeft,    &kTopBar,        &kUpperRight,    &kLowerRight,
+        &kBottomBar, &kMiddleBar,    &kDecimalPoint,  &kUpperColonDot, &kLowerColonDot,
+    };
+    AxisPairs pairs;
+    for (auto &row : pairs.number)
+        row.fill(-1);
+    for (const ElementForm *form : forms) {
+        for (const PointForm &corner : *form) {
+            const CoordinateForm coordinate = corner.*axis;
+            if (pairs.number[coordinate.grid][coordinate.thick] >= 0)
+                continue;
+            pairs.number[coordinate.grid][coordinate.thick] = static_cast<std::int8_t>(pairs.count);
+            pairs.grid[pairs.count] = coordinate.grid;
+            pairs.thick[pairs.count] = coordinate.thick;
+            ++pairs.count;
+        }
+    }
+    return pairs;
+}
+
+constexpr AxisPairs kXPairs = axisPairs(&PointForm::x);
+constexpr AxisPairs kYPairs = axisPairs(&PointForm::y);
+
+// A cell's coordinates before the adjustments: trunc(grid + thick) for every pair the elements use,
+// formed from u and v (an eighth of its width and height) and the thickness t.
 struct SegmentGrid
 {
-    std::array<Extended, kGridTerms> x;
-    std::array<Extended, kGridTerms> y;
-    std::array<Extended, kThickTerms> thick;
+    std::array<std::int64_t, kXPairs.count> x;
+    std::array<std::int64_t, kYPairs.count> y;
 };
 
 SegmentGrid segmentGrid(const CellParams &params, TRect cell)
@@ -240,20 +249,22 @@ SegmentGrid segmentGrid(const CellParams &params, TRect cell)
     const double v = static_cast<double>(height) / 8;
     const double t = SegmentThickness(params.style, params.widened(), width, height);
 
-    SegmentGrid grid{};
+    std::array<ExtendedReal, kGridTerms> xTerms;
+    std::array<ExtendedReal, kGridTerms> yTerms;
+    std::array<ExtendedReal, kThickTerms> thickTerms;
     for (std::size_t i = 0; i < kGridTerms; ++i) {
-        grid.x[i] = term(u, kGridMultiples[i].num, kGridMultiples[i].den);
-        grid.y[i] = term(v, kGridMultiples[i].num, kGridMultiples[i].den);
+        xTerms[i] = term(u, kGridMultiples[i].num, kGridMultiples[i].den);
+        yTerms[i] = term(v, kGridMultiples[i].num, kGridMultiples[i].den);
     }
     for (std::size_t i = 0; i < kThickTerms; ++i)
-        grid.thick[i] = term(t, kThickMultiples[i].num, kThickMultiples[i].den);
-    return grid;
-}
+        thickTerms[i] = term(t, kThickMultiples[i].num, kThickMultiples[i].den);
 
-std::int32_t coordinate(const std::array<Extended, kGridTerms> &gridTerms,
-                        const std::array<Extended, kThickTerms> &thickTerms, CoordinateForm form)
-{
-    return pixel(truncated(gridTerms[form.grid] + thickTerms[form.thick]) + form.adjust);
+    SegmentGrid grid{};
+    for (std::size_t i = 0; i < kXPairs.count; ++i)
+        grid.x[i] = (xTerms[kXPairs.grid[i]] + thickTerms[kXPairs.thick[i]]).truncated();
+    for (std::size_t i = 0; i < kYPairs.count; ++i)
+        grid.y[i] = (yTerms[kYPairs.grid[i]] + thickTerms[kYPairs.thick[i]]).truncated();
+    return grid;
 }
 
 std::array<TPoint, 6> segmentPoints(const SegmentGrid &grid, const ElementForm *form)
@@ -263,7 +274,9 @@ std::array<TPoint, 6> segmentPoints(const SegmentGrid &grid, const ElementForm *
         return points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PointForm &corner = (*form)[i];
-        points[i] = TPoint(coordinate(grid.x, grid.thick, corner.x), coordinate(grid.y, grid.thick, corner.y));
+        const std::int64_t x = grid.x[std::size_t(kXPairs.number[corner.x.grid][corner.x.thick])];
+        const std::int64_t y = grid.y[std::size_t(kYPairs.number[corner.y.grid][corner.y.thick])];
+        points[i] = TPoint(pixel(x + corner.x.adjust), pixel(y + corner.y.adjust));
     }
     return points;
 }
@@ -285,7 +298,7 @@ MatrixGrid matrixGrid(const CellParams &params, TRect cell)
     const std::int64_t width = std::int64_t{cell.Right} - cell.Left;
     const std::int64_t height = std::int64_t{cell.Bottom} - cell.Top;
     const double u = static_cast<double>(width) / 8;
-    const std::int64_t inset = truncated(term(u, 1, 2)) + 1;
+    const std::int64_t inset = term(u, 1, 2).truncated() + 1;
     const double columnPitch = static_cast<double>(width - 2 * inset) / 5;
     const double rowPitch = static_cast<double>(height) / 7;
     const bool widened = params.widened();
@@ -298,12 +311,12 @@ MatrixGrid matrixGrid(const CellParams &params, TRect cell)
 // the cell: the first column starts M pixels in, the first row at the cell's top.
 std::int64_t columnLeft(const MatrixGrid &grid, int column)
 {
-    return truncated(static_cast<Extended>(grid.inset) + (column - 1) * static_cast<Extended>(grid.columnPitch));
+    return (ExtendedReal::fromInteger(grid.inset) + term(grid.columnPitch, std::int8_t(column - 1), 1)).truncated();
 }
 
 std::int64_t rowTop(const MatrixGrid &grid, int row)
 {
-    return truncated((row - 1) * static_cast<Extended>(grid.rowPitch));
+    return term(grid.rowPitch, std::int8_t(row - 1), 1).truncated();
 }
 
 std::array<TPoint, 4> dotPoints(const MatrixGrid &grid, std::int64_t x0, std::int64_t y0)
@@ -351,7 +364,7 @@ double MatrixDotExtent(TQvIndicatorStyle style, bool widened, double pitch)
     static constexpr Row kRows[] = {{{2, 3}, {1, 2}, 1.5}, {{3, 4}, {2, 3}, 2.5}, {{1, 1}, {3, 4}, 3.5}};
     const Row &row = kRows[styleIndex(style)];
     const Term fraction = widened ? row.widened : row.normal;
-    const auto extent = static_cast<double>(term(pitch, fraction.num, fraction.den) - 1);
+    const double extent = (term(pitch, fraction.num, fraction.den) + ExtendedReal::fromInteger(-1)).toDouble();
     return extent < row.bound ? row.bound : extent;
 }
 

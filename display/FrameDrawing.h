@@ -3,53 +3,43 @@
 // The second half of a frame: background, bevels, lit and unlit elements painted into the off-screen frame
 // bitmap, and the region of what stays visible in the transparent modes.
 
+#include "display/BevelFaces.h"
 #include "display/FrameLayout.h"
 #include "display/IndicatorState.h"
-#include "display/RegionCache.h"
+#include "display/ScanConversion.h"
+#include "display/ShapeSpanCache.h"
 
 #include <QImage>
 #include <QPalette>
+#include <QPolygon>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 
-#include <array>
 #include <optional>
+#include <vector>
 
-// The four faces of a bevel around the indicator rectangle, four points each in the order top, left, bottom,
-// right, in the unturned indicator frame: `inset` pixels in from the edge and `width` pixels wide.
-enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };
-Tpoints BevelFacePoints(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int32_t inset,
-                        std::int32_t width);
-
-// The inset and width of a bevel as it is drawn, in pixels. Past the indicator's larger side a wider bevel only
-// adds pixels outside the indicator rectangle while its scan conversion grows with its width, so the width is
-// held to that side (`bounded`: inset plus width reach the side, and the faces are cut to the indicator
-// rectangle, which keeps every pixel of it the same). An inset at or past that side leaves nothing inside the
-// rectangle, and an indicator past the frame's coordinate limit draws no bevels: `drawn` is false.
-struct BevelExtent
+// The control's turned outline in the frame's device pixels, for the frame drawn at a ratio other than 1, and what
+// it was made from: none when the outline covers the whole frame.
+struct DeviceOutline
 {
-    std::int32_t inset = 0;
-    std::int32_t width = 0;
-    bool drawn = true;
-    bool bounded = false;
+    QPolygon outline;
+    qreal ratio = 1;
+    QSize bitmap;
+    std::optional<QRegion> region;
 };
-BevelExtent BoundedBevel(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int64_t inset,
-                         std::int64_t width);
 
-// Which quarter (1 to 4) an angle in tenths of a degree falls in, for the light falling from the upper left:
-// the diagonals 450 and 1350 belong to quarter 2, 2250 and 3150 to quarter 4.
-int BevelQuarter(std::int32_t angle);
-
-// The faces that face the top and the left of the screen in that quarter (the first pair), and the other two.
-struct FacePairs
+// What the next render can take over from this one: the bevels stay put while the text changes, and the cells'
+// shapes repeat.
+struct FrameRegionCache
 {
-    std::array<BevelFace, 2> first;
-    std::array<BevelFace, 2> second;
+    BevelRegions bevels;
+    std::optional<DeviceOutline> deviceOutline;
+    ShapeSpanCache shapes;
+    std::vector<PlacedShape> placed; // one render's cells, kept for its capacity
+    PixelSpans spans;                // one poly-polygon's, kept for its capacity
+    std::vector<QRect> rects;        // a region's rectangles while it is built, kept for their capacity
 };
-FacePairs QuarterFaces(int quarter);
-
-// A region of several polygons under the alternate rule, also across polygons: where two overlap, the overlap is
-// outside.
-QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount);
 
 // The pictures a frame is textured with: the back material and its three shaded copies, and the fore material.
 // An empty image is no material.

@@ -47,6 +47,23 @@ std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
     return quotient * denominator > numerator ? quotient - 1 : quotient;
 }
 
+// The exclusive-or of all regions, pairing neighbours so that no region is combined more than log2(n) times.
+// The regions are used up.
+QRegion exclusiveOrOfAll(std::vector<QRegion>& regions)
+{
+    if (regions.empty())
+        return {};
+    for (std::size_t step = 1; step < regions.size(); step *= 2)
+        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
+            regions[i] ^= regions[i + step];
+    return regions.front();
+}
+
+// Polygons joined into one outline at a time by PolyPolygonRegion. Qt's scan conversion keeps every edge that
+// crosses a scan line in a sorted list, which grows quadratically with the edges side by side, so outlines stay
+// small and are combined afterwards.
+constexpr std::size_t polygonsPerOutline = 32;
+
 } // namespace
 
 bool ScanConvertible(std::span<const TPoint> points)
@@ -264,6 +281,52 @@ QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& re
     if (!rects.empty())
         region.setRects(rects.data(), static_cast<int>(rects.size()));
     return region;
+}
+
+QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount)
+{
+    // Polygons become one outline: each is closed on its first point and joined to the next by a bridge from the
+    // outline's first point, walked there and back. A bridge crosses every scan line twice at the same place, so
+    // under the alternate rule it adds nothing, and the parity of the polygons adds up exactly as their
+    // exclusive-or would, in one scan conversion instead of one per polygon.
+    const auto polygons =
+        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+    std::vector<QRegion> regions;
+    regions.reserve((polygons + polygonsPerOutline - 1) / polygonsPerOutline);
+    QPolygon outline;
+    // Room for the outline starting at polygon `first`: its points and two bridge points per polygon, never
+    // more than the points that are left, whatever the counts claim. The outline keeps its capacity when
+    // cleared, so a frame allocates it once.
+    const auto reserveOutline = [&](std::size_t first, std::size_t pointsAt) {
+        std::size_t room = 0;
+        for (std::size_t q = first; q < std::min(polygons, first + polygonsPerOutline); ++q)
+            room += static_cast<std::size_t>(std::max(vertexCounts[q], 0)) + 2;
+        room = std::min(room, points.size() - pointsAt + 2 * polygonsPerOutline);
+        outline.reserve(static_cast<qsizetype>(room));
+    };
+    const auto flush = [&] {
+        if (outline.size() >= 3)
+            regions.emplace_back(outline, Qt::OddEvenFill);
+        outline.clear();
+    };
+    std::size_t at = 0;
+    for (std::size_t p = 0; p < polygons; ++p) {
+        const auto count = static_cast<std::size_t>(std::max(vertexCounts[p], 0));
+        if (count == 0 || at + count > points.size())
+            break;
+        if (outline.isEmpty())
+            reserveOutline(p, at);
+        const TPoint anchor = outline.isEmpty() ? points[at] : outline.front();
+        for (std::size_t i = at; i < at + count; ++i)
+            outline.append(points[i]);
+        outline.append(points[at]);
+        outline.append(anchor);
+        at += count;
+        if ((p + 1) % polygonsPerOutline == 0)
+            flush();
+    }
+    flush();
+    return exclusiveOrOfAll(regions);
 }
 
 QRect SpansBounds(std::span<const PixelSpan> spans)

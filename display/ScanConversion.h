@@ -2,7 +2,8 @@
 
 // Polygons turned into rows of pixels, the same pixels as Qt's QRegion(QPolygon, Qt::OddEvenFill) gives, without
 // building a region: a solid fill can take the rows straight into the frame, and a region is made from them only
-// where one is needed.
+// where one is needed. Past the conversion's coordinate limit Qt's own conversion takes over, for single polygons
+// and for poly-polygons alike.
 //
 // The rule, found by experiment against Qt's conversion: pixel (x, y) is covered when the point (x, y), its
 // top-left corner, lies inside the polygon under the alternate rule. An edge counts on the rows from its upper
@@ -43,7 +44,7 @@ bool ScanConvertible(std::span<const TPoint> points);
 // that converting shapes of a similar size allocates nothing.
 class ScanConverter {
 public:
-    // The spans of the poly-polygon read as PolyPolygonRegion reads it: `polygonCount` polygons at most, of
+    // The spans of the poly-polygon: `polygonCount` polygons at most, of
     // `vertexCounts` corners each, stopping at a count below one or one that runs past the points. Each polygon is
     // closed from its last corner back to its first. The points have to be ScanConvertible, or differ from
     // such points by a whole-pixel move within the limit (as shapes moved to the origin do).
@@ -98,6 +99,11 @@ void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, Pix
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.
 QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects);
+
+// Qt's region of several polygons under the alternate rule, also across polygons: where two overlap, the overlap is
+// outside, the counts read as ScanConverter::convert reads them. For corners past the coordinate limit, where the
+// own conversion does not reach.
+QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount);
 
 // The smallest rectangle around the spans; empty for none.
 QRect SpansBounds(std::span<const PixelSpan> spans);

@@ -2,8 +2,11 @@
 // the clip region of the transparent modes, the back material's copies, and system colours through the palette.
 // Everything goes through the pure RenderFrame with an explicit palette; no window is involved.
 
+#include "display/BevelFaces.h"
 #include "display/FrameDrawing.h"
 #include "display/MaterialShading.h"
+#include "display/ScanConversion.h"
+#include "display/ShapeSpanCache.h"
 
 #include <QtTest>
 

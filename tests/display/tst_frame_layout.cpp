@@ -1,5 +1,6 @@
 #include "display/FrameDrawing.h"
 #include "display/FrameLayout.h"
+#include "display/ScanConversion.h"
 #include "MainWindowDisplay.h"
 
 #include <QRandomGenerator>

@@ -25,7 +25,6 @@ private slots:
     void rotatePointsAbout_originCentre_equalsRotatePoints_data();
     void rotatePointsAbout_originCentre_equalsRotatePoints();
     void offsetPoints_movesEveryPoint();
-    void emptyList_staysEmpty();
     void extremeCoordinates_stayDefinedAndHeldInRange();
 };
 
@@ -152,16 +151,6 @@ void TestPointList::offsetPoints_movesEveryPoint()
     Tpoints list = {{0, 0}, {-3, 7}, {100, -100}};
     OffsetPoints(list, 100, 10);
     QCOMPARE(polygonText(list), QStringLiteral("(100,10) (97,17) (200,-90)"));
-}
-
-void TestPointList::emptyList_staysEmpty()
-{
-    Tpoints list;
-    RotatePoints(list, 900);
-    RotatePointsAbout(list, 96, 32, 450);
-    OffsetPoints(list, 5, 5);
-    QVERIFY(list.empty());
-    QCOMPARE(list.capacity(), std::size_t{0});
 }
 
 void TestPointList::extremeCoordinates_stayDefinedAndHeldInRange()

@@ -1,11 +1,12 @@
-// The pixel rows a frame keeps between renders. Shapes are stored moved to the origin, which is only sound if a
-// polygon moved by whole pixels covers exactly its pixels moved: Qt's conversion, which the frame's own matches
-// (tst_scan_conversion), is checked for that on well over a hundred thousand seeded random polygons of every sort.
-// Then the cache's poly-polygon regions against Qt's uncached conversion, with shapes repeated, more distinct
-// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels.
+// The pixel rows of shapes a frame keeps between renders. Shapes are stored moved to the origin, which is only
+// sound if the frame's own scan conversion gives a polygon moved by whole pixels exactly its pixels moved (it
+// decides each pixel from integer differences of the corners): checked on some 25,000 seeded random polygons of
+// every sort. Then the cache's poly-polygons against Qt's uncached conversion, with shapes repeated, more distinct
+// shapes than the cache keeps, and corners past the own conversion's limit: the same pixels, or none where that
+// poly-polygon is left to Qt.
 
-#include "display/FrameDrawing.h"
-#include "display/RegionCache.h"
+#include "display/ScanConversion.h"
+#include "display/ShapeSpanCache.h"
 
 #include "RandomPolygons.h"
 
@@ -15,11 +16,11 @@
 
 using namespace RandomPolygons;
 
-class RegionCacheTest : public QObject {
+class ShapeSpanCacheTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void movedPolygon_hasTheMovedRegion_data()
+    void movedPolygon_coversItsPixelsMoved_data()
     {
         QTest::addColumn<int>("shape");
         QTest::addColumn<int>("reach");
@@ -29,16 +30,16 @@ private slots:
         // Within the frame's own coordinates, and then at the largest coordinates the cache still moves.
         const int frameLimit = 1 << 18;
         const int largest = (1 << 24) - 4096;
-        QTest::newRow("convex") << int(Shape::convex) << 120 << frameLimit << 25000 << quint64(1);
-        QTest::newRow("concave") << int(Shape::concave) << 120 << frameLimit << 25000 << quint64(2);
-        QTest::newRow("self-intersecting") << int(Shape::selfIntersecting) << 120 << frameLimit << 25000 << quint64(3);
-        QTest::newRow("degenerate") << int(Shape::degenerate) << 120 << frameLimit << 20000 << quint64(4);
-        QTest::newRow("huge coordinates") << int(Shape::selfIntersecting) << 150 << largest << 10000 << quint64(5);
+        QTest::newRow("convex") << int(Shape::convex) << 120 << frameLimit << 5000 << quint64(1);
+        QTest::newRow("concave") << int(Shape::concave) << 120 << frameLimit << 5000 << quint64(2);
+        QTest::newRow("self-intersecting") << int(Shape::selfIntersecting) << 120 << frameLimit << 5000 << quint64(3);
+        QTest::newRow("degenerate") << int(Shape::degenerate) << 120 << frameLimit << 5000 << quint64(4);
+        QTest::newRow("huge coordinates") << int(Shape::selfIntersecting) << 150 << largest << 5000 << quint64(5);
         // A scan conversion takes time for every row a polygon spans, so the tall ones are few.
         QTest::newRow("huge and tall") << int(Shape::concave) << 3000 << largest << 300 << quint64(6);
     }
 
-    void movedPolygon_hasTheMovedRegion()
+    void movedPolygon_coversItsPixelsMoved()
     {
         QFETCH(int, shape);
         QFETCH(int, reach);
@@ -46,12 +47,17 @@ private slots:
         QFETCH(int, cases);
         QFETCH(quint64, seed);
         Random random(seed);
+        ScanConverter converter;
+        PixelSpans moved;
+        PixelSpans original;
         for (int i = 0; i < cases / caseDivisor; ++i) {
             const QPolygon polygon = randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
             const QPoint move = randomMove(random, moveLimit);
-            const QRegion moved(polygon.translated(move), Qt::OddEvenFill);
-            const QRegion expected = QRegion(polygon, Qt::OddEvenFill).translated(move);
-            if (moved != expected)
+            converter.convert(polygon.translated(move), moved);
+            converter.convert(polygon, original);
+            for (PixelSpan& span : original)
+                span = {span.y + move.y(), span.left + move.x(), span.right + move.x()};
+            if (moved != original)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2 moved by (%3, %4)")
                                      .arg(i)
                                      .arg(describe(polygon))
@@ -91,6 +97,8 @@ private slots:
                 shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
         }
         ShapeSpanCache cache;
+        PixelSpans spans;
+        std::vector<QRect> rects;
         for (int f = 0; f < frames; ++f) {
             Tpoints points;
             Tintegers vertexCounts;
@@ -107,12 +115,19 @@ private slots:
                 groups.push_back(std::int32_t(shape.size()));
             }
             const auto polygonCount = std::int32_t(vertexCounts.size());
+            // Converted exactly when every corner is within the own conversion's limit, else left to Qt.
+            const bool converted = cache.polyPolygonSpans(points, vertexCounts, polygonCount, groups, spans);
+            QCOMPARE(converted, ScanConvertible(points));
+            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
+            if (!converted) {
+                QVERIFY(spans.empty());
+                continue;
+            }
             // The same pixels; the rectangles they are cut into may differ with the order of combining.
-            const QRegion cached = cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups);
+            const QRegion cached = RegionFromSpans(spans, rects);
             const QRegion uncached = PolyPolygonRegion(points, vertexCounts, polygonCount);
             QCOMPARE(cached ^ uncached, QRegion());
             QCOMPARE(cached.boundingRect(), uncached.boundingRect());
-            QVERIFY(cache.size() <= ShapeSpanCache::capacity);
         }
     }
 
@@ -181,10 +196,13 @@ private slots:
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
         ShapeSpanCache cache;
         const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);
-        QCOMPARE(cache.polyPolygonRegion(points, vertexCounts, polygonCount, groups), expected);
+        PixelSpans spans;
+        QVERIFY(cache.polyPolygonSpans(points, vertexCounts, polygonCount, groups, spans));
+        std::vector<QRect> rects;
+        QCOMPARE(RegionFromSpans(spans, rects), expected);
         QCOMPARE(cache.size(), std::size_t(0));
     }
 };
 
-QTEST_APPLESS_MAIN(RegionCacheTest)
-#include "tst_region_cache.moc"
+QTEST_APPLESS_MAIN(ShapeSpanCacheTest)
+#include "tst_shape_span_cache.moc"

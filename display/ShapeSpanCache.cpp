@@ -1,6 +1,4 @@
-#include "display/RegionCache.h"
-
-#include "display/FrameDrawing.h"
+#include "display/ShapeSpanCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,16 +25,6 @@ std::uint64_t shapeHash(const TPoint* points, const std::int32_t* vertexCounts, 
 }
 
 } // namespace
-
-QRegion ExclusiveOrOfAll(std::vector<QRegion>& regions)
-{
-    if (regions.empty())
-        return {};
-    for (std::size_t step = 1; step < regions.size(); step *= 2)
-        for (std::size_t i = 0; i + step < regions.size(); i += 2 * step)
-            regions[i] ^= regions[i + step];
-    return regions.front();
-}
 
 PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
                                        std::size_t pointCount)
@@ -135,14 +123,6 @@ void ShapeSpanCache::exclusiveOr(const std::vector<PlacedShape>& shapes, PixelSp
         m_placedSpans.push_back({shape.spans.get(), shape.offset});
     ExclusiveOrOfSpans(m_placedSpans, spans, m_toggles, m_cursors);
     m_placedSpans.clear();
-}
-
-QRegion ShapeSpanCache::polyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts,
-                                          std::int32_t polygonCount, const Tintegers& polygonsPerGroup)
-{
-    if (!polyPolygonSpans(points, vertexCounts, polygonCount, polygonsPerGroup, m_spans))
-        return PolyPolygonRegion(points, vertexCounts, polygonCount);
-    return RegionFromSpans(m_spans, m_rects);
 }
 
 bool ShapesApart(const std::vector<PlacedShape>& shapes)
