@@ -11,8 +11,9 @@ set(BREVOLO_BUILD_VERSION_DIR ${PROJECT_BINARY_DIR}/build_version)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildVersion.h.in ${BREVOLO_BUILD_VERSION_DIR}/BuildVersion.h @ONLY)
 
 # The files that carry the version written out, because each is read as it stands (a history written by hand,
-# a page or manifest read without a build). A new version: change project() above, add the changelog's entry
-# and the AppStream release, and set the manual page's and the manifest's; version_records names any that lag.
+# a page or manifest read without a build). A new version: change project() in CMakeLists.txt, add the
+# changelog's entry and the AppStream release, and set the manual page's and the manifest's version;
+# version_records names any that lag behind.
 set(BREVOLO_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set(BREVOLO_METAINFO ${PROJECT_SOURCE_DIR}/resources/example.vantreo.brevolo.metainfo.xml)
 set(BREVOLO_MANUAL_PAGE ${PROJECT_SOURCE_DIR}/packaging/brevolo.1)
@@ -21,6 +22,7 @@ if(BREVOLO_TESTS)
   add_test(NAME version_records
            COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DCHANGELOG=${BREVOLO_CHANGELOG}
                    -DMETAINFO=${BREVOLO_METAINFO} -DMANUAL_PAGE=${BREVOLO_MANUAL_PAGE}
-                   -DWINDOWS_MANIFEST=${BREVOLO_WINDOWS_MANIFEST} -P ${CMAKE_CURRENT_LIST_DIR}/CheckVersionRecords.cmake)
+                   -DWINDOWS_MANIFEST=${BREVOLO_WINDOWS_MANIFEST}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/CheckVersionRecords.cmake)
   set_tests_properties(version_records PROPERTIES TIMEOUT 30)
 endif()

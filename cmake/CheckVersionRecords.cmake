@@ -1,4 +1,5 @@
-# cmake -DVERSION=... -DCHANGELOG=... -DMETAINFO=... -DMANUAL_PAGE=... -DWINDOWS_MANIFEST=... -P CheckVersionRecords.cmake
+# cmake -DVERSION=... -DCHANGELOG=... -DMETAINFO=... -DMANUAL_PAGE=... -DWINDOWS_MANIFEST=...
+#       -P CheckVersionRecords.cmake
 # Fails, naming each file, unless every file that carries the version written out carries VERSION: the Debian
 # changelog's top entry (without epoch or Debian revision), the newest AppStream release (AppStream lists the
 # newest first), the manual page's title line and the Windows manifest's own assembly.
