@@ -1,11 +1,5 @@
 # Shared compile settings for every target of the project.
 
-# The four-part file version that the program file carries inside itself, in the
-# ELF note ".note.package" (owner "FDO", a JSON object with a "version" field).
-set(BREVOLO_FILE_VERSION "${PROJECT_VERSION}")
-set(BREVOLO_PACKAGE_NOTE
-    "--package-metadata={\"type\":\"deb\",\"name\":\"brevolo\",\"version\":\"${BREVOLO_FILE_VERSION}\"}")
-
 function(brevolo_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(BREVOLO_WERROR)
@@ -38,6 +32,7 @@ function(brevolo_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   brevolo_versioned_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${target} PRIVATE ${BREVOLO_BUILD_VERSION_DIR})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"

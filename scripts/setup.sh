@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian 12 machine:
-#   scripts/setup.sh run    install what is missing, build, start Brevolo
+#   scripts/setup.sh run [ARGS...]  install what is missing, build the program alone, start it with ARGS
 #   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
-#                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, then build the
-#                           Debian package and install, start and purge it
+#                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, fuzz each fuzz target
+#                           for a minute, then build the Debian package and install, start and purge it
 #   scripts/setup.sh package  install what is missing, build the Debian package (build-package/brevolo_*.deb)
 #                           and check it with lintian
+#   scripts/setup.sh fuzz [SECONDS]  install what is missing, build the fuzz targets with clang and libFuzzer
+#                           (AddressSanitizer + UndefinedBehaviorSanitizer) and run each for SECONDS (60)
+# Each build is a preset of CMakePresets.json (run, ci, asan, package, fuzz), which `cmake --preset` and IDEs
+# build the same way.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+cd "$here"  # cmake --preset and ctest --preset read the presets from here
 
+# What the program needs to build and run.
 build_packages=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
-                libbenchmark-dev clang locales
+                qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
                 qt6-wayland)  # the program runs natively on a Wayland session
-# The Designer plugin and its QUiLoader test (the UiTools CMake package also needs the OpenGL ones).
-build_packages+=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 # fontconfig, whose configuration the program loads beside its connection to the display.
 build_packages+=(libfontconfig-dev)
+# The Designer plugin, in the package and in the tests with their QUiLoader test (the UiTools CMake package also
+# needs the OpenGL ones).
+designer_packages=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc groff)
-# The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
-# accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston with the recording
-# notification service.
-test_packages=(xvfb openbox xdotool wmctrl x11-utils imagemagick time
+# The tests and benchmarks. The end-to-end runs need a real X server, a window manager and X tools, a private
+# D-Bus session with the accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston
+# with the recording notification service.
+test_packages=(libbenchmark-dev libxcb1-dev locales
+               xvfb openbox xdotool wmctrl x11-utils imagemagick time
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi
                weston python3-dbus python3-gi)
 # The session-end run: GNOME's desktop portal with its GTK backend, and GNOME's session manager.
@@ -32,6 +39,8 @@ test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
 # The GNOME Shell run: the shell itself and gjs for its notification service; and the private sound server with
 # its recording tools, which the X11 and GNOME runs listen to the chime through.
 test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
+# clang with libFuzzer, for the fuzz build.
+fuzz_packages=(clang libclang-rt-14-dev)
 # Locales the tests switch to; the time separator test needs one with ".".
 test_locales=(en_US.UTF-8 fi_FI.UTF-8 de_DE.UTF-8 cs_CZ.UTF-8)
 
@@ -63,16 +72,29 @@ generate_locales() {
   as_root locale-gen >/dev/null
 }
 
-configure_and_build() { # dir, extra cmake args...
-  local dir=$1; shift
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+configure_and_build() { # preset, extra cmake args...
+  local preset=$1; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+# Builds the fuzz targets with libFuzzer and runs each for the seconds given, one after the other, each with the
+# corpus it grew before (build-fuzz/fuzz-corpus/); then shows each one's executions per second. A failing target
+# leaves its input in build-fuzz/fuzz-findings/, from where `build-fuzz/fuzz/TARGET INPUT` runs it again.
+run_fuzzers() { # seconds
+  configure_and_build fuzz -DBREVOLO_FUZZ_SECONDS="$1"
+  local status=0
+  ctest --preset fuzz || status=$?
+  awk '/^[0-9]+\/[0-9]+ Testing: / { target = $3 }
+       /^stat::number_of_executed_units:/ { runs[target] = $2 }
+       /^stat::average_exec_per_sec:/ { printf "%-22s %10d inputs %8d per second\n", target, runs[target], $2 }' \
+    "$here/build-fuzz/Testing/Temporary/LastTest.log"
+  return "$status"
 }
 
 # A Release build without tests or benchmarks, packed by CPack; lintian fails on errors, and shows every tag.
 build_package() {
-  configure_and_build "$here/build-package" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DBREVOLO_BENCH=OFF -DBREVOLO_TESTS=OFF
+  configure_and_build package
   rm -f "$here"/build-package/brevolo_*.deb
   (cd "$here/build-package" && cpack -G DEB >/dev/null)
   package=$(ls "$here"/build-package/brevolo_*.deb)
@@ -83,27 +105,35 @@ build_package() {
 case "${1:-}" in
   run)
     install_missing "${build_packages[@]}"
-    configure_and_build "$here/build" -DBREVOLO_BENCH=OFF
+    configure_and_build run
     shift
     exec "$here/build/app/brevolo" "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${test_packages[@]}" \
+                    "${package_packages[@]}" "${fuzz_packages[@]}"
     generate_locales
-    configure_and_build "$here/build-ci" -DBREVOLO_WERROR=ON
-    (cd "$here/build-ci" && ctest --output-on-failure -j "$jobs")
-    configure_and_build "$here/build-asan" -DBREVOLO_WERROR=ON -DBREVOLO_SANITIZE=ON -DBREVOLO_BENCH=OFF
-    (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+    configure_and_build ci
+    ctest --preset ci -j "$jobs"
+    configure_and_build asan
+    ctest --preset asan -j "$jobs"
+    run_fuzzers 60
     # The package is built from a Release build of its own; the sanitizer build is never installed.
     build_package
     bash "$here/packaging/check_installed_package.sh" "$package"
     ;;
   package)
-    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${package_packages[@]}"
     build_package
     ;;
+  fuzz)
+    seconds=${2:-60}
+    [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 fuzz [SECONDS]" >&2; exit 2; }
+    install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
+    run_fuzzers "$seconds"
+    ;;
   *)
-    echo "usage: $0 run [ARGS...] | test | package" >&2
+    echo "usage: $0 run [ARGS...] | test | package | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

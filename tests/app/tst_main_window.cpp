@@ -4,6 +4,8 @@
 #include "common/PxDialogs.h"
 #include "display/QuelvorLiquidIndicator.h"
 
+#include "BuildVersion.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
@@ -80,6 +82,9 @@ public slots:
 const QList<bool> idleButtons{true, true, true, false};
 const QList<bool> runningButtons{false, false, false, true};
 
+// The caption while idle: the program's title and the major and minor parts of the version in its file.
+const QString idleCaption = QStringLiteral("Brevolo ") + QLatin1String(BuildVersion::shortForm);
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -95,7 +100,7 @@ private slots:
     void creation()
     {
         Fixture f;
-        QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
+        QCOMPARE(f.window->windowTitle(), idleCaption);
         QCOMPARE(f.shown(), QStringLiteral("03:00"));
         QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
         QCOMPARE(f.buttons(), idleButtons);
@@ -272,7 +277,7 @@ private slots:
         QTest::addColumn<bool>("start");
         QTest::addColumn<bool>("restore");
         QTest::addColumn<QString>("title");
-        QTest::newRow("idle") << false << false << "Brevolo 2.1";
+        QTest::newRow("idle") << false << false << idleCaption;
         QTest::newRow("counting, minimised") << true << false << "Brevolo - [02:59]";
         QTest::newRow("counting, restored by the user") << true << true << "Brevolo - [02:59]";
     }
@@ -294,7 +299,7 @@ private slots:
         QCOMPARE(f.window->windowHandle()->title(), title);
         if (start) {
             f.window->BBStopClick();
-            QCOMPARE(f.window->windowHandle()->title(), QStringLiteral("Brevolo 2.1"));
+            QCOMPARE(f.window->windowHandle()->title(), idleCaption);
         }
     }
 
@@ -343,7 +348,7 @@ private slots:
         Fixture f;
         const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
         QCOMPARE(accessible(f.window.get())->role(), QAccessible::Window);
-        QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), QStringLiteral("Brevolo 2.1"));
+        QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), idleCaption);
 
         QAccessibleInterface* web = accessible(f.window->LWeb());
         QCOMPARE(web->role(), QAccessible::Link);
@@ -368,7 +373,7 @@ private slots:
         f.window->TimerTimer();
         QCOMPARE(f.shown(), QStringLiteral("02:59"));
         QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [02:59]"));
-        QCOMPARE(f.window->windowTitle(), QStringLiteral("Brevolo 2.1"));
+        QCOMPARE(f.window->windowTitle(), idleCaption);
         f.window->BBStopClick();
         QCOMPARE(f.buttons(), idleButtons);
         QCOMPARE(f.shown(), QStringLiteral("03:00"));

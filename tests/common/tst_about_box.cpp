@@ -3,6 +3,8 @@
 #include "common/LinkLabel.h"
 #include "common/PxDialogs.h"
 
+#include "BuildVersion.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -58,7 +60,7 @@ private slots:
         QCOMPARE(texts.size(), 8);
         QCOMPARE(texts[0], QStringLiteral("Brevolo"));
         // The test program carries the build's file version, like the program file.
-        QCOMPARE(texts[1], QStringLiteral("Version 2.1.15.35"));
+        QCOMPARE(texts[1], QStringLiteral("Version ") + QLatin1String(BuildVersion::full));
         QCOMPARE(texts[2], QStringLiteral("Dieses Programm ist Freeware."));
         QVERIFY(texts[3].startsWith(QStringLiteral("Copyright © Vantreo ")));
         QCOMPARE(texts[4], QStringLiteral("Web:"));

@@ -1,5 +1,7 @@
 #include "common/PxUtils.h"
 
+#include "BuildVersion.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -101,7 +103,7 @@ private slots:
 
     void fileVersionString()
     {
-        QCOMPARE(FileVersionString(QCoreApplication::applicationFilePath()), QStringLiteral("2.1.15.35"));
+        QCOMPARE(FileVersionString(QCoreApplication::applicationFilePath()), QLatin1String(BuildVersion::full));
         QTemporaryDir dir;
         QCOMPARE(FileVersionString(dir.path()), QString());
         QCOMPARE(FileVersionString(dir.filePath(QStringLiteral("missing"))), QString());
