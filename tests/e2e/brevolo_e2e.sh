@@ -5,7 +5,7 @@
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH   (e.g. 2.1)
-# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import or the X utilities are missing.
 set -uo pipefail
 
 usage="usage: $0 PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH"
@@ -16,7 +16,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 
-x_require_tools
+x_require_tools import
 x_session_start || exit 1
 
 caption="Brevolo $version"
@@ -129,8 +129,9 @@ ok "idle window shown, not minimised"
 
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
-xdotool key Prior Prior
-sleep 0.3
+for step in 1 2; do
+  x_key_and_wait_for_change "$main" Prior 3 || fail "the display did not change on Page Up $step"
+done
 kill -0 "$pid" 2>/dev/null || fail "the program ended on Page Up"
 wmctrl -i -c "$main"
 expect_exit_status 0
