@@ -3,7 +3,7 @@
 # (bench/baseline): one with the same kinds of widgets as brevolo's main window, and a bare QLCDNumber window. On a
 # private Xvfb with openbox. A measurement run by hand, not a test.
 #
-# Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] [-b OTHER_BREVOLO] [-s]
+# Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] [-b OTHER_BREVOLO] [-s] [-p]
 #                                 BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW
 #   e.g. bench/measure_startup.sh build/app/brevolo build/bench/baseline/same_widgets_window \
 #          build/bench/baseline/bare_lcd_window
@@ -11,6 +11,9 @@
 # -s runs everything on a private session bus, as on a desktop. Without one (the default), Qt's accessibility
 # bridge in every program makes libdbus autolaunch a bus (dbus-launch) at each start, and waits for it: 4-20 ms
 # of each start-up, in brevolo and in the stock windows alike, and most of the runs' spread.
+# -p (as root) runs it all in a scheduling group of its own with a raised weight, so that other work on a shared
+# machine (each session in a group of its own) disturbs it less: the start-up times then come close to an idle
+# machine's, where without -p they include the waits for a CPU. The load is printed either way.
 # Build them all in Release or RelWithDebInfo, without sanitizers. Needs Xvfb, openbox, xdotool, wmctrl, xev
 # (x11-utils) and GNU time (/usr/bin/time, package "time").
 #
@@ -26,19 +29,21 @@ memory_runs=5
 countdown=60
 other=""
 session_bus=""
+raised=""
 arguments=("$@")
-while getopts "n:m:c:b:s" option; do
+while getopts "n:m:c:b:sp" option; do
   case $option in
     n) runs=$OPTARG ;;
     m) memory_runs=$OPTARG ;;
     c) countdown=$OPTARG ;;
     b) other=$(realpath "$OPTARG") ;;
     s) session_bus=yes ;;
+    p) raised=yes ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] [-s] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
+usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] [-s] [-p] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
 brevolo=$(realpath "${1:?$usage}")
 same=$(realpath "${2:?$usage}")
 bare=$(realpath "${3:?$usage}")
@@ -53,6 +58,11 @@ fi
 names+=(same_widgets bare_lcd)
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ -n "$raised" ] && [ -z "${BREVOLO_MEASURE_RAISED:-}" ]; then
+  # A new session is a new scheduling group (autogroup), whose weight is raised from within.
+  BREVOLO_MEASURE_RAISED=1 exec setsid --wait bash "$0" "${arguments[@]}"
+fi
+[ -n "$raised" ] && { echo -15 >/proc/self/autogroup || echo "could not raise the scheduling group's weight" >&2; }
 # The same private X session as the end-to-end test.
 # shellcheck source=../tests/e2e/x_session.sh
 source "$here/../tests/e2e/x_session.sh"
@@ -84,6 +94,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR +
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 echo "session bus: ${session_bus:+private, }${DBUS_SESSION_BUS_ADDRESS:-none (autolaunched by each program)}"
+echo "scheduling group: $(cat /proc/self/autogroup)"
 for name in "${names[@]}"; do
   printf '%-14s %s\n' "$name:" "${program[$name]}"
 done

@@ -5,7 +5,8 @@
 // Every run saves a new preset in a child process (the program's own save, SettingsStore::writeDword) and kills
 // it with SIGKILL at a random moment from the start of the save to a little past its usual end. The settings
 // file must then hold the old text or the new one, byte for byte. Each kill is followed by a clean save, after
-// which nothing but the settings file may be left in its folder and nothing in the (private) temporary folder.
+// which nothing but the settings file may be left in its folder, and nothing may have appeared in the (private)
+// temporary folder: a save makes no scratch files outside the settings folder.
 // Prints the runs, the kills that landed inside the save, the bad files and the left-overs; exits 1 when there
 // was a bad file or a left-over.
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     if (!work.isValid())
         return 2;
-    // The scratch folders of the save go here, so that any left behind are seen.
+    // Anything a save put into the temporary folder would be seen here.
     const QString temp = work.filePath(QStringLiteral("tmp"));
     QDir().mkpath(temp);
     qputenv("TMPDIR", QFile::encodeName(temp));

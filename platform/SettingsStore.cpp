@@ -1,20 +1,15 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/IniText.h"
-#include "platform/SaveLeftovers.h"
-#include "platform/SettingsFileLock.h"
-
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <limits>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,77 +17,102 @@ namespace platform {
 
 namespace {
 
-// How long a save waits for another living process's save of the same file.
-constexpr auto savePatience = std::chrono::milliseconds(1000);
-
-struct SettingsFileText {
-    enum Kind {
-        Missing,     // nothing at the path (or a link to nothing)
-        Ours,        // a regular file small enough to be settings; `text` holds it
-        Implausible, // a regular file too large to be settings of ours
-        NotAFile,    // a FIFO, socket, device or folder: never opened, never replaced
-        Unreadable,  // a regular file we may not read
-    };
-    Kind kind = Missing;
-    QByteArray text;
-};
-
-// Reads the file without ever blocking: what it is comes from stat(), which does not open it, and only a regular
-// file is opened (and checked once more after opening, in case it was swapped).
-SettingsFileText readSettingsFile(const QString& path)
+bool isPlain(QStringView name)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
-        return {errno == ENOENT ? SettingsFileText::Missing : SettingsFileText::Unreadable, {}};
-    if (!S_ISREG(status.st_mode))
-        return {SettingsFileText::NotAFile, {}};
-    if (status.st_size > MaximumSettingsFileBytes)
-        return {SettingsFileText::Implausible, {}};
-
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return {SettingsFileText::Unreadable, {}};
-    SettingsFileText result{SettingsFileText::Ours, {}};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result.kind = SettingsFileText::NotAFile;
-    } else {
-        // One byte more than allowed tells a file that grew since stat() from one that fits.
-        QByteArray buffer(MaximumSettingsFileBytes + 1, Qt::Uninitialized);
-        qsizetype filled = 0;
-        while (filled < buffer.size()) {
-            const ssize_t n = ::read(fd, buffer.data() + filled, std::size_t(buffer.size() - filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result.kind = SettingsFileText::Unreadable;
-                break;
-            }
-            if (n == 0)
-                break;
-            filled += n;
-        }
-        if (filled > MaximumSettingsFileBytes)
-            result.kind = SettingsFileText::Implausible;
-        else if (result.kind == SettingsFileText::Ours)
-            result.text = buffer.left(filled);
-    }
-    ::close(fd);
-    return result;
+    return !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
-bool replaceFile(const QString& path, const QByteArray& text)
+// The last line "<key>=…" of [General] or of the lines before any section (-1: none) and its value without blanks;
+// the end of the first [General] line; where the text begins after a UTF-8 byte order mark (QSettings skips one).
+struct KeyLine { qsizetype start = -1, end = -1, firstGeneralEnd = -1, body = 0; QByteArrayView value; };
+
+KeyLine findKeyLine(QByteArrayView text, const QByteArray& key)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    KeyLine found{-1, -1, -1, text.startsWith("\xef\xbb\xbf") ? 3 : 0, {}};
+    bool general = true;
+    for (qsizetype start = found.body, end = 0; start < text.size(); start = end + 1) {
+        end = text.indexOf('\n', start) < 0 ? text.size() : text.indexOf('\n', start);
+        const QByteArrayView line = text.sliced(start, end - start).trimmed();
+        if (line.startsWith('[')) {
+            general = line.endsWith(']') &&
+                      line.sliced(1, line.size() - 2).trimmed().compare("general", Qt::CaseInsensitive) == 0;
+            if (general && found.firstGeneralEnd < 0)
+                found.firstGeneralEnd = end;
+        } else if (general && line.startsWith(key) && line.sliced(key.size()).trimmed().startsWith('=')) {
+            found = {start, end, found.firstGeneralEnd, found.body, line.sliced(line.indexOf('=') + 1).trimmed()};
+        }
+    }
+    return found;
+}
+
+// A new line goes after the first [General] line, or with a [General] line of its own at the start.
+QByteArray withDword(QByteArray text, const QByteArray& key, std::uint32_t value)
+{
+    const QByteArray line = key + '=' + QByteArray::number(value);
+    const KeyLine found = findKeyLine(text, key);
+    if (found.start >= 0)
+        return text.replace(found.start, found.end - found.start, line);
+    if (found.firstGeneralEnd >= 0)
+        return text.insert(found.firstGeneralEnd, '\n' + line);
+    return text.insert(found.body, "[General]\n" + line + '\n');
+}
+
+// Empty without a file or for one too large; nothing for anything else at the path (stat() opens none) or no access.
+std::optional<QByteArray> readSettingsFile(const QByteArray& path)
+{
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    if (status.st_size > MaximumSettingsFileBytes)
+        return QByteArray();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    // Checked again once open, in case it was swapped or grew meanwhile; read no further than its size then.
+    ssize_t n = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? 1 : -1;
+    QByteArray text(n > 0 && status.st_size <= MaximumSettingsFileBytes ? status.st_size : 0, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (n > 0 && filled < text.size() && (n = ::read(fd, text.data() + filled, size_t(text.size() - filled))) > 0)
+        filled += n;
+    ::close(fd);
+    text.resize(filled);
+    return n < 0 ? std::nullopt : std::optional(text);
+}
+
+// Removes the regular file at `path` unless a living process holds it with flock() (the kernel drops a dead one's);
+// it is held meanwhile, so that no one takes it in between. True when a living process holds it.
+bool removeUnlessHeld(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat held {}, named {};
+    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+    const bool busy = regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    // Only while the name is still this file's: another save may have removed it and a third made it anew.
+    if (regular && !busy && ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
+    return busy;
+}
+
+// What interrupted saves leave beside "<name>": the temporary file of an atomic save ("<name>." and six ASCII
+// letters or digits) and QLockFile's removal locks ("<name>.lock.rmlock", "<name>.lock.rmlock.rmlock", …).
+bool isLeftoverOf(QStringView entry, QStringView name)
+{
+    const QStringView rest = entry.startsWith(name) ? entry.sliced(name.size()) : QStringView();
+    QStringView lock = rest;
+    while (lock.endsWith(u".rmlock"))
+        lock.chop(7);
+    return (rest.size() == 7 && rest.startsWith(u'.') && isPlain(rest.sliced(1))) ||
+           (lock == u".lock" && lock.size() < rest.size());
 }
 
 } // namespace
-
-SettingsStore::SettingsStore(QString filePath)
-    : m_filePath(std::move(filePath))
-{
-}
 
 QString SettingsStore::currentUserFilePath()
 {
@@ -101,63 +121,61 @@ QString SettingsStore::currentUserFilePath()
            QStringLiteral("/Vantreo/Brev.conf");
 }
 
-SettingsStore SettingsStore::forCurrentUser()
-{
-    return SettingsStore(currentUserFilePath());
-}
-
-std::optional<std::uint32_t> DwordFromText(const QString& text)
-{
-    bool ok = false;
-    const qlonglong number = text.toLongLong(&ok, 10);
-    if (!ok || number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
-    return static_cast<std::uint32_t>(number);
-}
-
 std::optional<std::uint32_t> SettingsStore::readDword(const QString& name) const
 {
-    const SettingsFileText file = readSettingsFile(m_filePath);
-    if (file.kind != SettingsFileText::Ours)
+    const QByteArray text = readSettingsFile(QFile::encodeName(m_filePath)).value_or(QByteArray());
+    const KeyLine found = findKeyLine(text, name.toLatin1());
+    if (!isPlain(name) || found.start < 0)
         return std::nullopt;
-    const std::optional<QVariant> value = IniValue(file.text, name);
-    // An INI file gives back plain text; lists and "@Variant(…)" values come back as other types.
-    if (!value || value->typeId() != QMetaType::QString)
-        return std::nullopt;
-    return DwordFromText(value->toString());
+    // Without the quotes QSettings puts around blanks at its ends; quotes or escapes inside make no integer anyway.
+    QByteArrayView value = found.value;
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.sliced(1, value.size() - 2);
+    bool ok = false;
+    const qlonglong number = QString::fromUtf8(value).toLongLong(&ok, 10);
+    return ok && number >= INT32_MIN && number <= UINT32_MAX ? std::optional(std::uint32_t(number)) : std::nullopt;
 }
 
 bool SettingsStore::create() const
 {
-    const QFileInfo file(m_filePath);
-    if (file.exists())
-        return file.isFile();
-    if (!QDir().mkpath(file.path()))
-        return false;
-    // NewOnly: a file that appeared meanwhile is not emptied.
-    QFile created(m_filePath);
-    return created.open(QIODevice::WriteOnly | QIODevice::NewOnly) || QFileInfo(m_filePath).isFile();
+    const QFileInfo info(m_filePath);
+    QFile file(m_filePath);
+    // NewOnly (O_EXCL): whatever stands at the path, a file made meanwhile included, is left as it is.
+    return info.isFile() || (QDir().mkpath(info.path()) && (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+                                                            QFileInfo(m_filePath).isFile()));
 }
 
 bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
 {
-    if (!QDir().mkpath(QFileInfo(m_filePath).path()))
+    const QFileInfo info(m_filePath);
+    const QByteArray path = QFile::encodeName(m_filePath);
+    if (!isPlain(name) || !QDir().mkpath(info.path()))
         return false;
-    const SettingsFileLock lock(m_filePath, savePatience);
-    if (!lock.isLocked())
+    for (int waitedMs = 0; removeUnlessHeld(path + ".lock"); waitedMs += 10) {
+        if (waitedMs >= 1000)
+            return false;
+        ::usleep(10'000);
+    }
+    // No name filter: QDir would match it with a regular expression.
+    for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (isLeftoverOf(entry, info.fileName()))
+            removeUnlessHeld(QFile::encodeName(info.dir().filePath(entry)));
+    const std::optional<QByteArray> old = readSettingsFile(path);
+    if (!old)
         return false;
-    RemoveSaveLeftovers(m_filePath);
-    RemoveDeadScratchFolders();
-
-    const SettingsFileText file = readSettingsFile(m_filePath);
-    if (file.kind == SettingsFileText::NotAFile || file.kind == SettingsFileText::Unreadable)
-        return false;
-    const QString text = QString::number(value);
-    std::optional<QByteArray> next = IniWithValue(file.text, name, text);
-    // Other values that would make the file too large to be read again are dropped rather than the preset.
-    if (next && next->size() > MaximumSettingsFileBytes)
-        next = IniWithValue({}, name, text);
-    return next && replaceFile(m_filePath, *next);
+    QByteArray text = withDword(*old, name.toLatin1(), value);
+    if (text.size() > MaximumSettingsFileBytes)
+        text = withDword({}, name.toLatin1(), value);
+    // A new file (unnamed until its rename where the file system allows), flushed to disk, renamed over the old
+    // one and keeping its permissions. Held with flock() through a descriptor of ours (QSaveFile closes its own
+    // before the rename), it is no left-over to a save running at the same time.
+    QSaveFile file(m_filePath);
+    const int held = file.open(QIODevice::WriteOnly) ? ::dup(int(file.handle())) : -1;
+    const bool saved = held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0 && file.write(text) == text.size() &&
+                       file.commit();
+    if (held >= 0)
+        ::close(held);
+    return saved;
 }
 
 } // namespace platform

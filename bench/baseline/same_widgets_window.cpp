@@ -1,6 +1,8 @@
 // The baseline for the program's start-up time and memory with the same kinds of widgets as its main window, all
 // stock Qt: a QLCDNumber showing 03:00 in the display's place, a label with the web address and four push buttons
-// with text, so that fonts (fontconfig) and the style's button drawing load as they do in the program.
+// with text, so that fonts (fontconfig) and the style's button drawing load as they do in the program. It does
+// nothing the program does not do: its texts are the program's or plain ASCII ("+" and "-" where the program's
+// step buttons show images), and size, focus and the disabled Stop button are the program's.
 // bench/measure_startup.sh runs it beside brevolo and bare_lcd_window.
 
 #include <QApplication>
@@ -31,7 +33,7 @@ int main(int argc, char* argv[])
         return pushButton;
     };
     button(QStringLiteral("+"), {208, 8, 33, 33});
-    button(QStringLiteral("\u2212"), {208, 40, 33, 33});
+    button(QStringLiteral("-"), {208, 40, 33, 33});
     button(QStringLiteral("Start"), {8, 88, 113, 33})->setFocus();
     button(QStringLiteral("Stop"), {128, 88, 113, 33})->setEnabled(false);
 

@@ -7,7 +7,8 @@
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
 #   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
-# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, the X utilities or PulseAudio are missing.
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import, the X utilities or PulseAudio
+# are missing.
 set -uo pipefail
 
 usage="usage: $0 PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN"
@@ -21,7 +22,7 @@ source "$here/x_session.sh"
 source "$here/sound_server.sh"
 sound_listen=${4:?$usage}
 
-x_require_tools "${sound_tools[@]}"
+x_require_tools import "${sound_tools[@]}"
 x_session_start || exit 1
 sound_server_start || exit 1
 
@@ -141,8 +142,9 @@ ok "idle window shown, not minimised"
 
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
-xdotool key Prior Prior
-sleep 0.3
+for step in 1 2; do
+  x_key_and_wait_for_change "$main" Prior 3 || fail "the display did not change on Page Up $step"
+done
 kill -0 "$pid" 2>/dev/null || fail "the program ended on Page Up"
 wmctrl -i -c "$main"
 expect_exit_status 0
@@ -170,8 +172,7 @@ main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
 wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
-xdotool key Prior
-sleep 0.3
+x_key_and_wait_for_change "$main" Prior 3 || fail "the display did not change on Page Up"
 kill -TERM "$pid"
 # Ended by the signal once the window has been destroyed, as a shell expects of a program that takes SIGTERM.
 expect_exit_status 143

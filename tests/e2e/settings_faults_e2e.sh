@@ -6,7 +6,7 @@
 #   E  a FIFO in place of the settings file: the window shows with the built-in preset, and the FIFO is still
 #      there, untouched, after the program ends.
 # Usage: settings_faults_e2e.sh PATH-TO-BREVOLO
-# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl or the X utilities are missing.
+# Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import or the X utilities are missing.
 set -uo pipefail
 
 brevolo=${1:?usage: $0 PATH-TO-BREVOLO}
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 
-x_require_tools
+x_require_tools import
 x_session_start || exit 1
 
 folder="$XDG_CONFIG_HOME/Vantreo"
@@ -49,8 +49,7 @@ main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
 wait_until 3 x_is_viewable "$main" || fail "main window not mapped"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
-xdotool key Prior
-sleep 0.3
+x_key_and_wait_for_change "$main" Prior 3 || fail "the display did not change on Page Up"
 close_main_window
 # The lock would stall the save for 30 seconds if it were waited for; the bound leaves room for a loaded machine
 # and the sanitizers' exit.

@@ -163,3 +163,21 @@ x_wait_window_of() {
   wait_until "$limit" x_other_window_of "$pid" >/dev/null || return 1
   x_other_window_of "$pid"
 }
+
+# A digest of what window ID shows on the screen (import comes with ImageMagick).
+x_window_digest() {
+  import -window "$1" rgb:- 2>/dev/null | md5sum
+}
+
+x_window_shows_other_than() {
+  [ "$(x_window_digest "$1")" != "$2" ]
+}
+
+# Presses KEY (xdotool's name) in the focused window and waits, up to SECONDS, until window ID shows something
+# else: the program has handled the key and drawn its answer. Fails when it does not.
+x_key_and_wait_for_change() {
+  local id=$1 key=$2 limit=$3 before
+  before=$(x_window_digest "$id")
+  xdotool key "$key"
+  wait_until "$limit" x_window_shows_other_than "$id" "$before"
+}

@@ -164,18 +164,39 @@ class TestSessionBusServices : public QObject
 
     FreedesktopNotification::BusSource clientBus()
     {
-        return [this] { return std::optional<QDBusConnection>(connect(QStringLiteral("client"))); };
+        return [this] {
+            const QDBusConnection client = connect(QStringLiteral("client"));
+            m_clientName = client.name();
+            return std::optional<QDBusConnection>(client);
+        };
     }
 
-    // Shows the alert's notification, counting its actions in `actions`; returns its id once the client has had
-    // time to take in the answer, so that signals can be matched with it.
-    static uint showAndWaitForTheAnswer(Service& service, FreedesktopNotification& notification, int& actions)
+    // True once the last client connection has handed on to its objects everything the service has sent it so
+    // far: a connection hands messages on in the order they came, so a signal the service sends now comes after
+    // them.
+    bool clientHasTakenInAllFrom(Service& service)
+    {
+        QDBusConnection client(m_clientName);
+        const QString path = QStringLiteral("/probe");
+        const QString interface = QStringLiteral("test.Probe");
+        const QString member = QStringLiteral("Probe");
+        if (!client.connect(service.bus.baseService(), path, interface, member, this, SLOT(onProbe())))
+            return false;
+        const int before = m_probes;
+        const bool sent = service.bus.send(QDBusMessage::createSignal(path, interface, member));
+        const bool arrived = sent && QTest::qWaitFor([&] { return m_probes > before; });
+        client.disconnect(service.bus.baseService(), path, interface, member, this, SLOT(onProbe()));
+        return arrived;
+    }
+
+    // Shows the alert's notification, counting its actions in `actions`, and sets `id` to its id once the client
+    // has taken in the service's answer, so that signals can be matched with it.
+    void showAndWaitForTheAnswer(Service& service, FreedesktopNotification& notification, int& actions, uint& id)
     {
         notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
-        if (!QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }))
-            qWarning("no Notify call arrived");
-        QTest::qWait(300);
-        return service.object->nextId - 1;
+        QVERIFY2(QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }), "no Notify call arrived");
+        QVERIFY2(clientHasTakenInAllFrom(service), "the client did not take in the answer");
+        id = service.object->nextId - 1;
     }
 
     static void emitSignal(QDBusConnection& from, const QString& member, const QVariantList& arguments)
@@ -297,7 +318,10 @@ private slots:
         QDBusConnection stranger = connect(QStringLiteral("stranger"));
         FreedesktopNotification notification(clientBus());
         int actions = 0;
-        const uint id = showAndWaitForTheAnswer(service, notification, actions);
+        uint id = 0;
+        showAndWaitForTheAnswer(service, notification, actions, id);
+        if (QTest::currentTestFailed())
+            return;
 
         QDBusConnection& from = sender == QLatin1String("service") ? service.bus : stranger;
         emitSignal(from, QStringLiteral("ActionInvoked"), {id + uint(idOffset), key});
@@ -316,7 +340,10 @@ private slots:
         Service service = startService();
         FreedesktopNotification notification(clientBus());
         int actions = 0;
-        const uint id = showAndWaitForTheAnswer(service, notification, actions);
+        uint id = 0;
+        showAndWaitForTheAnswer(service, notification, actions, id);
+        if (QTest::currentTestFailed())
+            return;
         notification.Withdraw();
         notification.Withdraw();
         QTRY_COMPARE(service.object->closed, QList<uint>{id});
@@ -359,7 +386,8 @@ private slots:
         FreedesktopNotification notification(clientBus());
         notification.Show(QStringLiteral("first"), QStringLiteral("OK"), [] {});
         QTRY_COMPARE(service.object->notifyCalls.size(), 1);
-        QTest::qWait(slow ? 0 : 300);
+        if (!slow)
+            QVERIFY(clientHasTakenInAllFrom(service));
         notification.Show(QStringLiteral("second"), QStringLiteral("OK"), [] {});
         QTRY_COMPARE(service.object->notifyCalls.size(), 2);
         for (const QDBusMessage& answer : std::as_const(service.object->heldAnswers))
@@ -520,9 +548,12 @@ private slots:
 
 public slots:
     void onUpdate(const QDBusMessage& update) { m_updates << update; }
+    void onProbe() { ++m_probes; }
 
 private:
     QList<QDBusMessage> m_updates;
+    QString m_clientName;
+    int m_probes = 0;
 };
 
 QTEST_GUILESS_MAIN(TestSessionBusServices)

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <optional>
 
 #include <fcntl.h>
@@ -16,9 +19,55 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::SettingsStore;
+
+using Dword = std::optional<std::uint32_t>;
+
+// How a value QSettings read counts as a DWORD: text holding a decimal integer within −2^31 … 2^32 − 1, a negative
+// one taken as its unsigned 32-bit value.
+static Dword dwordOf(const QVariant& value)
+{
+    bool ok = false;
+    const qlonglong number = value.toString().toLongLong(&ok, 10);
+    if (value.typeId() != QMetaType::QString || !ok || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return std::uint32_t(number);
+}
+
+// A value of a kind a Qt program may store: integers of every width and sign, texts of digits with signs, blanks and
+// zeros, texts of the characters QSettings quotes or escapes, lists, byte arrays, booleans, reals, rectangles.
+static QVariant randomValue(QRandomGenerator& random)
+{
+    const auto number = [&random] {
+        const qint64 within = random.bounded(qint64(-3000000000), qint64(5000000000));
+        QString digits = QString::number(within);
+        if (random.bounded(4) == 0)
+            digits.insert(within < 0 ? 1 : 0, QStringLiteral("00"));
+        if (within >= 0 && random.bounded(4) == 0)
+            digits.prepend(u'+');
+        return digits;
+    };
+    const QString characters = QStringLiteral(" 0123456789-+;,=\"\\@aZé\u00a0");
+    QString text;
+    for (int i = random.bounded(6); i > 0; --i)
+        text += characters[random.bounded(int(characters.size()))];
+    switch (random.bounded(10)) {
+    case 0: return int(random.generate());
+    case 1: return random.generate();
+    case 2: return qint64(random.generate64());
+    case 3: return number();
+    case 4: return QStringLiteral("  ") + number() + QStringLiteral(" ");
+    case 5: return text;
+    case 6: return random.bounded(2) ? QStringList{number()} : QStringList{number(), text};
+    case 7: return number().toLatin1();
+    case 8: return random.bounded(2) ? QVariant(random.bounded(2) == 1) : QVariant(double(random.bounded(400)) / 2);
+    default: return QRect(1, 2, 3, 4);
+    }
+}
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -35,6 +84,46 @@ class TestSettingsStore : public QObject {
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+    }
+
+    QByteArray fileContent() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Every key and value QSettings reads from a file holding `text`, or nothing when it reports the text as
+    // malformed. Each call reads a new file: QSettings caches files by their path.
+    int m_oracleFiles = 0;
+    std::optional<QVariantMap> qsettingsRead(const QByteArray& text)
+    {
+        const QString oracle = m_dir->filePath(QStringLiteral("oracle-%1.ini").arg(++m_oracleFiles));
+        QFile file(oracle);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return std::nullopt;
+        file.close();
+        const QSettings settings(oracle, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError)
+            return std::nullopt;
+        QVariantMap values;
+        for (const QString& key : settings.allKeys())
+            values.insert(key, settings.value(key));
+        return values;
+    }
+
+    // The text QSettings itself writes when it sets "Preset" to `value` in a file holding `text`.
+    QByteArray qsettingsWithPreset(const QByteArray& text, std::uint32_t value)
+    {
+        const QString oracle = m_dir->filePath(QStringLiteral("oracle-%1.ini").arg(++m_oracleFiles));
+        QFile file(oracle);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return {};
+        file.close();
+        {
+            QSettings settings(oracle, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Preset"), value);
+        }
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -121,6 +210,174 @@ private slots:
         QVERIFY(file.readAll().contains("keep me"));
     }
 
+    // Texts QSettings writes, and the usual hand-made variations of them, read as QSettings reads them.
+    void read_sameAsQSettings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("as saved") << QByteArray("[General]\nPreset=180\n");
+        QTest::newRow("as saved, largest") << QByteArray("[General]\nPreset=4294967295\n");
+        QTest::newRow("negative") << QByteArray("[General]\nPreset=-1\n");
+        QTest::newRow("leading zeros") << QByteArray("[General]\nPreset=00180\n");
+        QTest::newRow("twenty digits") << QByteArray("[General]\nPreset=18446744073709551616\n");
+        QTest::newRow("minus alone") << QByteArray("[General]\nPreset=-\n");
+        QTest::newRow("empty value") << QByteArray("[General]\nPreset=\n");
+        QTest::newRow("plus sign") << QByteArray("[General]\nPreset=+5\n");
+        QTest::newRow("quoted") << QByteArray("[General]\nPreset=\"5\"\n");
+        QTest::newRow("quoted with blanks") << QByteArray("[General]\nPreset=\" 5 \"\n");
+        QTest::newRow("spaces") << QByteArray("[General]\nPreset = 5 \n");
+        QTest::newRow("carriage return") << QByteArray("[General]\r\nPreset=5\r\n");
+        QTest::newRow("no final newline") << QByteArray("[General]\nPreset=5");
+        QTest::newRow("lower-case section") << QByteArray("[general]\nPreset=5\n");
+        QTest::newRow("section of that name") << QByteArray("[%General]\nPreset=5\n");
+        QTest::newRow("other section") << QByteArray("[Other]\nPreset=5\n");
+        QTest::newRow("General again") << QByteArray("[Other]\nPreset=5\n[General]\nPreset=6\n");
+        QTest::newRow("no section") << QByteArray("Preset=5\n");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfPreset=5\n");
+        QTest::newRow("longer key") << QByteArray("[General]\nPresets=5\n");
+        QTest::newRow("key case") << QByteArray("[General]\npreset=5\n");
+        QTest::newRow("second key") << QByteArray("[General]\nPreset=5\nOther=6\n");
+        QTest::newRow("two lines of one key") << QByteArray("[General]\nPreset=5\nPreset=6\n");
+        QTest::newRow("list") << QByteArray("[General]\nPreset=1, 2\n");
+        QTest::newRow("variant") << QByteArray("[General]\nPreset=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\n)\n");
+        QTest::newRow("byte array") << QByteArray("[General]\nPreset=@ByteArray(5)\n");
+        QTest::newRow("comment") << QByteArray("[General]\n;Preset=5\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff[General]\nPreset=5\n", 20);
+    }
+
+    void read_sameAsQSettings()
+    {
+        QFETCH(QByteArray, text);
+        const std::optional<QVariantMap> expected = qsettingsRead(text);
+        QVERIFY(expected);
+        writeFile(text);
+        QCOMPARE(SettingsStore(path()).readDword(QStringLiteral("Preset")),
+                 dwordOf(expected->value(QStringLiteral("Preset"))));
+    }
+
+    // A save changes the value's line alone (adding it, with a [General] line where there is none) and leaves a file
+    // that QSettings reads as it reads the file QSettings itself writes for the same change; where QSettings writes
+    // nothing but the value, the bytes are the same.
+    void write_readByQSettingsAsItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("sameBytes");
+        const QByteArray saved("[General]\nPreset=150\n");
+        QTest::newRow("empty") << QByteArray() << 180u << QByteArray("[General]\nPreset=180\n") << true;
+        QTest::newRow("as saved") << saved << 195u << QByteArray("[General]\nPreset=195\n") << true;
+        QTest::newRow("largest") << saved << 4294967295u << QByteArray("[General]\nPreset=4294967295\n") << true;
+        QTest::newRow("same value") << saved << 150u << saved << true;
+        QTest::newRow("old text value") << QByteArray("[General]\nPreset=abc\n") << 180u
+                                        << QByteArray("[General]\nPreset=180\n") << true;
+        QTest::newRow("second key") << QByteArray("[General]\nPreset=150\nOther=1\n") << 180u
+                                    << QByteArray("[General]\nPreset=180\nOther=1\n") << false;
+        QTest::newRow("other key only") << QByteArray("[General]\nOther=1\n") << 180u
+                                        << QByteArray("[General]\nPreset=180\nOther=1\n") << false;
+        QTest::newRow("other section") << QByteArray("[Other]\nPreset=150\n") << 180u
+                                       << QByteArray("[General]\nPreset=180\n[Other]\nPreset=150\n") << false;
+        QTest::newRow("General after another section")
+            << QByteArray("[Other]\na=1\n[General]\nb=2\n") << 180u
+            << QByteArray("[Other]\na=1\n[General]\nPreset=180\nb=2\n") << false;
+        QTest::newRow("carriage return") << QByteArray("[General]\r\nPreset=150\r\n") << 180u
+                                         << QByteArray("[General]\r\nPreset=180\n") << false;
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[Other]\nPreset=150\n") << 180u
+                                         << QByteArray("\xef\xbb\xbf[General]\nPreset=180\n[Other]\nPreset=150\n")
+                                         << false;
+    }
+
+    void write_readByQSettingsAsItsOwn()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(uint, value);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, sameBytes);
+        const QByteArray theirs = qsettingsWithPreset(text, value);
+        QVERIFY(!theirs.isEmpty());
+        writeFile(text);
+        QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), value));
+        const QByteArray ours = fileContent();
+        QCOMPARE(ours, written);
+        QCOMPARE(qsettingsRead(ours), qsettingsRead(theirs));
+        if (sameBytes)
+            QCOMPARE(ours, theirs);
+        // A second save finds the line the first one wrote.
+        QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), value));
+        QCOMPARE(fileContent(), ours);
+    }
+
+    // Files that QSettings wrote, with values of every kind in the preset's place and beside it, read as QSettings
+    // reads them, and a save changes nothing else QSettings reads in them.
+    void filesWrittenByQSettings()
+    {
+        QRandomGenerator random(20261217);
+        const QStringList keys{QStringLiteral("Preset"), QStringLiteral("Other"), QStringLiteral("preset"),
+                               QStringLiteral("Presets"), QStringLiteral("a b"), QStringLiteral("Größe"),
+                               QStringLiteral("x;y=z")};
+        const QStringList groups{QString(), QString(), QStringLiteral("General"), QStringLiteral("Other")};
+        const QString preset = QStringLiteral("Preset");
+        int presetsRead = 0;
+        for (int round = 0; round < 100; ++round) {
+            const QString written = m_dir->filePath(QStringLiteral("written-%1.conf").arg(round));
+            {
+                QSettings settings(written, QSettings::IniFormat);
+                for (int i = random.bounded(1, 6); i > 0; --i) {
+                    const QString& group = groups[random.bounded(int(groups.size()))];
+                    const QString& key = i == 1 && random.bounded(2) ? preset : keys[random.bounded(int(keys.size()))];
+                    settings.setValue(group.isEmpty() ? key : group + u'/' + key, randomValue(random));
+                }
+            }
+            QFile file(written);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            const std::optional<QVariantMap> before = qsettingsRead(text);
+            QVERIFY(before);
+            writeFile(text);
+            const SettingsStore store(path());
+            const Dword expected = dwordOf(before->value(preset));
+            QVERIFY2(store.readDword(preset) == expected, text.constData());
+            presetsRead += expected.has_value();
+
+            const std::uint32_t value = random.generate();
+            QVERIFY(store.writeDword(preset, value));
+            std::optional<QVariantMap> after = qsettingsRead(fileContent());
+            QVERIFY(after);
+            QCOMPARE(after->take(preset), QVariant(QString::number(value)));
+            QVariantMap others = *before;
+            others.remove(preset);
+            QVERIFY2(*after == others, text.constData());
+        }
+        // The rounds hold integer presets often enough to say something about reading them.
+        QVERIFY2(presetsRead > 10, qPrintable(QString::number(presetsRead)));
+    }
+
+    // The store owns plain keys only: any other name reads nothing and writes nothing.
+    void nonPlainName_readsAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("stored");
+        const QVariant five(QStringLiteral("5"));
+        QTest::newRow("key with a group") << QStringLiteral("a/Preset") << five;
+        QTest::newRow("key with a space") << QStringLiteral("a b") << five;
+        QTest::newRow("non-ASCII letter") << QStringLiteral("Größe") << five;
+        // QSettings keeps no value under an empty key.
+        QTest::newRow("empty key") << QString() << QVariant();
+    }
+
+    void nonPlainName_readsAndWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, stored);
+        const QByteArray text("[General]\nPreset=5\na%20b=5\nGr%F6%DFe=5\n[a]\nPreset=5\n");
+        writeFile(text);
+        const SettingsStore store(path());
+        QCOMPARE(qsettingsRead(text)->value(name, QVariant()), stored);
+        QCOMPARE(store.readDword(name), std::nullopt);
+        QVERIFY(!store.writeDword(name, 60));
+        QCOMPARE(fileContent(), text);
+    }
+
     void directoryInPlaceOfFile_readsNothingWriteFailsQuietly()
     {
         QVERIFY(QDir().mkpath(path()));
@@ -155,6 +412,41 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(path()).constData(), &after), 0);
         QVERIFY(before.st_ino != after.st_ino);
         const QStringList left = QDir(QFileInfo(path()).path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
+    }
+
+    // Saves of several processes at once: every save succeeds, a reader meanwhile always finds a whole value, and
+    // in the end the file holds one of the saved values, alone in its folder.
+    void concurrentSaves_eachPutAWholeFile()
+    {
+        writeFile("[General]\nPreset=1\n");
+        const SettingsStore store(path());
+        std::vector<pid_t> children;
+        for (std::uint32_t child = 1; child <= 4; ++child) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                bool saved = true;
+                for (std::uint32_t i = 0; i < 50; ++i)
+                    saved = store.writeDword(QStringLiteral("Preset"), child * 1000 + i) && saved;
+                ::_exit(saved ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        int reads = 0;
+        int whole = 0;
+        for (const pid_t pid : children) {
+            int status = 0;
+            for (; ::waitpid(pid, &status, WNOHANG) == 0; ++reads)
+                whole += SettingsStore(path()).readDword(QStringLiteral("Preset")).has_value();
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QVERIFY(reads > 0);
+        QCOMPARE(whole, reads);
+        const Dword last = store.readDword(QStringLiteral("Preset"));
+        QVERIFY(last && *last / 1000 >= 1 && *last / 1000 <= 4 && *last % 1000 < 50);
+        const QStringList left = QDir(QFileInfo(path()).path())
+                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
     }
 
@@ -224,6 +516,12 @@ private slots:
         QTest::newRow("not a letter") << "Brev.conf.ab-def" << "file" << false;
         QTest::newRow("longer lock name") << "Brev.conf.lock.rmlockx" << "file" << false;
         QTest::newRow("another file's temporary") << "Other.conf.ABCDEF" << "file" << false;
+        QTest::newRow("temporary, digits") << "Brev.conf.123456" << "file" << true;
+        QTest::newRow("non-ASCII letter") << "Brev.conf.abcdé1" << "file" << false;
+        QTest::newRow("newline at the end") << "Brev.conf.abcdef\n" << "file" << false;
+        QTest::newRow("no dot") << "Brev.confXabcdef" << "file" << false;
+        QTest::newRow("lock file") << "Brev.conf.lock" << "file" << true;
+        QTest::newRow("half a removal lock") << "Brev.conf.lock.rmlock.rml" << "file" << false;
     }
 
     void leftovers()
