@@ -3,9 +3,9 @@
 #   scripts/setup.sh run    install what is missing, build, start Brevolo
 #   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
 #                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, then build the
-#                           Debian package and install, start and purge it
-#   scripts/setup.sh package  install what is missing, build the Debian package (build-package/brevolo_*.deb)
-#                           and check it with lintian
+#                           Debian packages and install, start and purge them
+#   scripts/setup.sh package  install what is missing, build the Debian packages (build-package/*.deb) and
+#                           check them with lintian
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +20,7 @@ build_packages+=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 # fontconfig, whose configuration the program loads beside its connection to the display.
 build_packages+=(libfontconfig-dev)
 # Building, linting and validating the Debian package, its desktop data and manual page.
-package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc groff)
+package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
 # accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston with the recording
 # notification service.
@@ -64,15 +64,9 @@ configure_and_build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
-# A Release build without tests or benchmarks, packed by CPack; lintian fails on errors, and shows every tag.
+# The packages from debian/ with debhelper, in build-package/; lintian fails on errors and warnings.
 build_package() {
-  configure_and_build "$here/build-package" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DBREVOLO_BENCH=OFF -DBREVOLO_TESTS=OFF
-  rm -f "$here"/build-package/brevolo_*.deb
-  (cd "$here/build-package" && cpack -G DEB >/dev/null)
-  package=$(ls "$here"/build-package/brevolo_*.deb)
-  echo "Built $package"
-  lintian --fail-on error --display-info "$package"
+  bash "$here/packaging/build_packages.sh" "$here/build-package"
 }
 
 case "${1:-}" in
@@ -89,9 +83,9 @@ case "${1:-}" in
     (cd "$here/build-ci" && ctest --output-on-failure -j "$jobs")
     configure_and_build "$here/build-asan" -DBREVOLO_WERROR=ON -DBREVOLO_SANITIZE=ON -DBREVOLO_BENCH=OFF
     (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
-    # The package is built from a Release build of its own; the sanitizer build is never installed.
+    # The packages are built in a copy of the tree of their own; the sanitizer build is never installed.
     build_package
-    bash "$here/packaging/check_installed_package.sh" "$package"
+    bash "$here/packaging/check_installed_package.sh" "$here/build-package"
     ;;
   package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
