@@ -3,7 +3,8 @@
 #   scripts/setup.sh run    install what is missing, build, start Brevolo
 #   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
 #                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, then build the
-#                           Debian packages and install, start and purge them
+#                           Debian packages and install, start and purge them, and cross-build for arm64 and run
+#                           the display tests there under qemu
 #   scripts/setup.sh package  install what is missing, build the Debian packages (build-package/*.deb) and
 #                           check them with lintian
 set -euo pipefail
@@ -21,6 +22,11 @@ build_packages+=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 build_packages+=(libfontconfig-dev)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
+# The arm64 cross build: compiler and emulator, then the arm64 libraries and headers the program and the display
+# tests link (installed beside the native ones by scripts/arm64_cross_test.sh, which adds the architecture).
+cross_packages=(crossbuild-essential-arm64 qemu-user-static)
+arm64_packages=(qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-tools-dev:arm64 libqt6opengl6-dev:arm64
+                libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
 # The end-to-end runs need a real X server, a window manager and X tools, a private D-Bus session with the
 # accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston with the recording
 # notification service.
@@ -77,7 +83,7 @@ case "${1:-}" in
     exec "$here/build/app/brevolo" "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${cross_packages[@]}"
     generate_locales
     configure_and_build "$here/build-ci" -DBREVOLO_WERROR=ON
     (cd "$here/build-ci" && ctest --output-on-failure -j "$jobs")
@@ -86,6 +92,7 @@ case "${1:-}" in
     # The packages are built in a copy of the tree of their own; the sanitizer build is never installed.
     build_package
     bash "$here/packaging/check_installed_package.sh" "$here/build-package"
+    bash "$here/scripts/arm64_cross_test.sh" "$here/build-arm64" "${arm64_packages[@]}"
     ;;
   package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
