@@ -14,7 +14,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildVersion.h.in ${BREVOLO_BUILD_VERSI
 # a page or manifest read without a build). A new version: change project() in CMakeLists.txt, add the
 # changelog's entry and the AppStream release, and set the manual page's and the manifest's version;
 # version_records names any that lag behind.
-set(BREVOLO_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(BREVOLO_CHANGELOG ${PROJECT_SOURCE_DIR}/debian/changelog)
 set(BREVOLO_METAINFO ${PROJECT_SOURCE_DIR}/resources/example.vantreo.brevolo.metainfo.xml)
 set(BREVOLO_MANUAL_PAGE ${PROJECT_SOURCE_DIR}/packaging/brevolo.1)
 set(BREVOLO_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/brevolo.manifest)

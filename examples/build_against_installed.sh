@@ -2,14 +2,23 @@
 # build_against_installed.sh BUILD_DIR EXAMPLE_DIR [SNAPSHOT.png]: installs BUILD_DIR into a scratch prefix, checks
 # what the headers and the pkg-config file offer, builds the example against that prefix alone and draws its window
 # offscreen (into SNAPSHOT.png when given).
+# build_against_installed.sh --installed PREFIX EXAMPLE_DIR [SNAPSHOT.png]: the same against a library installed
+# in PREFIX already (/usr for the Debian package), found through pkg-config's and CMake's own search paths.
 set -euo pipefail
-build=$1 example=$2 snapshot=${3:-}
+if [ "$1" = --installed ]; then
+  build="" prefix=$(realpath "$2"); shift 2
+else
+  build=$1; shift
+fi
+example=$1 snapshot=${2:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-example.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+if [ -n "$build" ]; then
+  prefix=$work/prefix
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+fi
 
 headers=$prefix/include/brevolo/display
 [ -f "$headers/QuelvorLiquidIndicator.h" ] || fail "the widget's header is not installed"
@@ -23,9 +32,12 @@ for h in "$headers"/*.h; do
   done
 done
 
-pc_dir=$(dirname "$(find "$prefix" -name brevolo-display.pc)")
-cflags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags brevolo-display)
-libs=$(PKG_CONFIG_PATH=$pc_dir pkg-config --libs brevolo-display)
+if [ -n "$build" ]; then
+  export PKG_CONFIG_PATH
+  PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name brevolo-display.pc)")
+fi
+cflags=$(pkg-config --cflags brevolo-display)
+libs=$(pkg-config --libs brevolo-display)
 include_dir=$(tr ' ' '\n' <<<"$cflags" | sed -n 's/^-I//p' | head -n1)
 lib_dir=$(tr ' ' '\n' <<<"$libs" | sed -n 's/^-L//p' | head -n1)
 [ "$(realpath -m "$include_dir")" = "$prefix/include/brevolo" ] || fail "pkg-config cflags: $cflags"

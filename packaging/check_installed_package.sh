@@ -1,47 +1,92 @@
 #!/usr/bin/env bash
-# check_installed_package.sh DEB: installs the package with apt-get, checks its files and data, starts the
-# installed program on a private X server until its alert has opened the installed sound plugin, then purges
-# the package and checks that nothing of it is left. Needs root (or sudo) and must not run beside another copy.
+# check_installed_package.sh DIR: installs the Debian packages that packaging/build_packages.sh left in DIR with
+# apt-get, one at a time as a user would, and checks each on its own:
+#   1. libbrevolodisplay2 alone: the library is in the dynamic linker's cache;
+#   2. brevolo, with none of the development files: its files and data are valid, and the installed program runs
+#      on a private X server until its alert has opened the installed sound plugin;
+#   3. brevolo purged, libbrevolodisplay-dev added: examples/stopwatch builds against /usr and draws its window;
+#   4. libbrevolodisplay-designer: the plugin carries Designer's metadata and every symbol it needs resolves.
+# Then everything is purged, and none of the packages' files or own folders, nor the linker cache's entry, is left.
+# Needs root (or sudo) and must not run beside another copy.
 set -euo pipefail
-deb=$(realpath "$1")
+dir=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 ok() { echo "ok $*"; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+apt_quiet() { as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq --no-install-recommends >/dev/null; }
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+known() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "installed"; }
 
-if dpkg-query -W -f='${Status}' brevolo 2>/dev/null | grep -q "install ok installed"; then
-  fail "brevolo is installed already; remove it first"
+arch=$(dpkg --print-architecture)
+libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
+packages=(brevolo libbrevolodisplay2 libbrevolodisplay-dev libbrevolodisplay-designer)
+declare -A deb
+shipped=()
+for p in "${packages[@]}"; do
+  deb[$p]=$dir/${p}_${version}_${arch}.deb
+  [ -f "${deb[$p]}" ] || fail "${deb[$p]} is missing"
+  known "$p" && fail "$p is installed already; purge it first"
+  mapfile -t -O "${#shipped[@]}" shipped < <(dpkg-deb -c "${deb[$p]}" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
+done
+# Only what installed_only names is installed of the four.
+installed_only() {
+  local p want
+  for p in "${packages[@]}"; do
+    want=no
+    for w in "$@"; do [ "$w" = "$p" ] && want=yes; done
+    if [ $want = yes ]; then installed "$p" || fail "$p is not installed"
+    else ! known "$p" || fail "$p is installed, though nothing asked for it"; fi
+  done
+}
+depends_of() { dpkg-deb -f "${deb[$1]}" Depends; }
+# Read whole: grep -q ending the pipe early would fail ldconfig on a closed pipe, and the test with it.
+in_linker_cache() { grep -qF "libbrevolodisplay.so.2 (" <<<"$(ldconfig -p)"; }
+
+purge_all() {
+  local p present=()
+  for p in "${packages[@]}"; do known "$p" && present+=("$p"); done
+  [ ${#present[@]} -eq 0 ] || apt_quiet purge "${present[@]}"
+}
+trap purge_all EXIT
+
+# 1. The runtime library on its own; its trigger updates the linker cache.
+apt_quiet install "${deb[libbrevolodisplay2]}"
+installed_only libbrevolodisplay2
+in_linker_cache || fail "libbrevolodisplay.so.2 is not in the linker cache"
+ok "libbrevolodisplay2 alone: the library is in the linker cache"
+
+# 2. The program, which needs the library but neither the development files nor Qt Designer.
+[[ $(depends_of brevolo) == *"libbrevolodisplay2 (>= "* ]] || fail "brevolo depends on: $(depends_of brevolo)"
+[[ $(depends_of brevolo) != *designer* && $(depends_of brevolo) != *-dev* ]] ||
+  fail "brevolo depends on: $(depends_of brevolo)"
+apt_quiet install "${deb[brevolo]}"
+installed_only libbrevolodisplay2 brevolo
+for f in /usr/bin/brevolo "$libdir/brevolo/libbrevolo_sound.so" \
+         /usr/share/applications/example.vantreo.brevolo.desktop \
+         /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/brevolo.svg /usr/share/icons/hicolor/48x48/apps/brevolo.png \
+         /usr/share/man/man1/brevolo.1.gz /usr/share/doc/brevolo/copyright /usr/share/doc/brevolo/changelog.gz \
+         "$libdir/libbrevolodisplay.so.2" /usr/share/doc/libbrevolodisplay2/copyright; do
+  [ -e "$f" ] || fail "$f is missing"
+done
+for f in /usr/include/brevolo "$libdir/libbrevolodisplay.so" "$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so"; do
+  [ ! -e "$f" ] || fail "$f is installed with the program"
+done
+ok "brevolo: the program, its sound plugin, desktop data and the library are in place, no development files"
+desktop-file-validate /usr/share/applications/example.vantreo.brevolo.desktop
+appstreamcli validate --pedantic --no-net /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml >/dev/null
+if command -v man >/dev/null; then
+  warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/brevolo.1.gz 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man -l warns: $warnings"
 fi
-mapfile -t shipped < <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
+ok "installed desktop entry, AppStream data and manual page are valid"
 
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
-ok "installed $(basename "$deb")"
-
-status=0
+# The installed program, a one-second countdown: its window, then the alert, which opens the sound plugin. The X
+# session is a subshell's own, ended with it.
 (
   set -euo pipefail
-  libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-  for f in /usr/bin/brevolo "$libdir/brevolo/libbrevolo_sound.so" "$libdir/libbrevolodisplay.so.2" \
-           "$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so" \
-           /usr/share/applications/example.vantreo.brevolo.desktop \
-           /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml \
-           /usr/share/icons/hicolor/scalable/apps/brevolo.svg /usr/share/icons/hicolor/48x48/apps/brevolo.png \
-           /usr/share/man/man1/brevolo.1.gz /usr/share/doc/brevolo/copyright \
-           /usr/include/brevolo/display/QuelvorLiquidIndicator.h \
-           "$libdir/cmake/BrevoloDisplay/BrevoloDisplayConfig.cmake" "$libdir/pkgconfig/brevolo-display.pc"; do
-    [ -e "$f" ] || fail "$f is missing"
-  done
-  ok "the program, its plugins, library, headers and desktop data are in place"
-  desktop-file-validate /usr/share/applications/example.vantreo.brevolo.desktop
-  appstreamcli validate --pedantic --no-net /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml >/dev/null
-  [ "$(pkg-config --modversion brevolo-display)" = 2.1.15.35 ] || fail "pkg-config sees $(pkg-config --modversion brevolo-display)"
-  if command -v man >/dev/null; then
-    warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/brevolo.1.gz 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man -l warns: $warnings"
-  fi
-  ok "installed desktop entry, AppStream data, manual page and pkg-config file are valid"
-
-  # The installed program, a one-second countdown: its window, then the alert, which opens the sound plugin.
   source "$here/tests/e2e/x_session.sh"
   x_require_tools
   x_session_start
@@ -54,21 +99,50 @@ status=0
   wait_until 10 grep -qF "$plugin" "/proc/$pid/maps" ||
     { cat "$x_work/brevolo.log"; fail "the alert did not load $plugin"; }
   ok "the alert loaded the sound plugin from $plugin"
-) || status=$?
+)
 
-as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq brevolo >/dev/null
-if dpkg-query -W -f='${Status}' brevolo 2>/dev/null | grep -q "installed"; then
-  fail "brevolo is still known to dpkg after the purge"
-fi
+# 3. The development files without the program: the example builds against them and runs.
+apt_quiet purge brevolo
+[[ $(depends_of libbrevolodisplay-dev) == *"libbrevolodisplay2 (= $version)"* ]] ||
+  fail "libbrevolodisplay-dev depends on: $(depends_of libbrevolodisplay-dev)"
+apt_quiet install "${deb[libbrevolodisplay-dev]}"
+installed_only libbrevolodisplay2 libbrevolodisplay-dev
+[ "$(readlink -f "$libdir/libbrevolodisplay.so")" = "$(readlink -f "$libdir/libbrevolodisplay.so.2")" ] ||
+  fail "libbrevolodisplay.so does not lead to the runtime library"
+[ "$(pkg-config --modversion brevolo-display)" = "$version" ] ||
+  fail "pkg-config sees $(pkg-config --modversion brevolo-display)"
+bash "$here/examples/build_against_installed.sh" --installed /usr "$here/examples/stopwatch"
+ok "libbrevolodisplay-dev: examples/stopwatch built against /usr and ran"
+
+# 4. The Designer plugin.
+[[ $(depends_of libbrevolodisplay-designer) == *"libbrevolodisplay2 (>= "* ]] ||
+  fail "libbrevolodisplay-designer depends on: $(depends_of libbrevolodisplay-designer)"
+apt_quiet install "${deb[libbrevolodisplay-designer]}"
+installed_only libbrevolodisplay2 libbrevolodisplay-dev libbrevolodisplay-designer
+plugin=$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so
+# qtplugininfo prints the interface and Qt version from the plugin's metadata; it also fails on every Designer
+# plugin, Qt's own too, for their metadata carry no JSON object of user data, so its status says nothing here.
+metadata=$(/usr/lib/qt6/bin/qtplugininfo "$plugin" 2>&1 || true)
+[[ $metadata == 'IID "org.qt-project.Qt.QDesignerCustomWidget'*" Qt 6."* ]] || fail "the plugin's metadata: $metadata"
+unresolved=$(ldd -r "$plugin" 2>&1 | grep -E "not found|undefined symbol" || true)
+[ -z "$unresolved" ] || fail "the plugin does not resolve: $unresolved"
+ok "libbrevolodisplay-designer: $plugin is a Designer plugin (${metadata%%$'\n'*}) and resolves"
+
+# Everything purged: nothing of the four is left.
+trap - EXIT
+purge_all
+for p in "${packages[@]}"; do
+  ! known "$p" || fail "$p is still known to dpkg after the purge"
+done
 left=()
 for f in "${shipped[@]}"; do
   [ -e "$f" ] || [ -L "$f" ] && left+=("$f")
 done
-# The folders that belong to the package alone go with it.
-multiarch_lib=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for d in /usr/include/brevolo "$multiarch_lib/brevolo" "$multiarch_lib/cmake/BrevoloDisplay" /usr/share/doc/brevolo; do
+for d in /usr/include/brevolo "$libdir/brevolo" "$libdir/cmake/BrevoloDisplay" \
+         /usr/share/doc/brevolo /usr/share/doc/libbrevolodisplay2 /usr/share/doc/libbrevolodisplay-dev \
+         /usr/share/doc/libbrevolodisplay-designer; do
   [ -e "$d" ] && left+=("$d")
 done
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
-ok "purged; none of the package's ${#shipped[@]} files or its own folders is left"
-exit "$status"
+! in_linker_cache || fail "the linker cache still lists libbrevolodisplay.so.2"
+ok "purged; none of the packages' ${#shipped[@]} files or their own folders is left"

@@ -3,13 +3,14 @@
 #   scripts/setup.sh run [ARGS...]  install what is missing, build the program alone, start it with ARGS
 #   scripts/setup.sh test   install what is missing, build twice (warnings as errors;
 #                           AddressSanitizer + UndefinedBehaviorSanitizer), run every test, fuzz each fuzz target
-#                           for a minute, then build the Debian package and install, start and purge it
-#   scripts/setup.sh package  install what is missing, build the Debian package (build-package/brevolo_*.deb)
-#                           and check it with lintian
+#                           for a minute, then build the Debian packages and install, start and purge them, and
+#                           cross-build for arm64 and run the display tests there under qemu
+#   scripts/setup.sh package  install what is missing, build the Debian packages (build-package/*.deb) and
+#                           check them with lintian
 #   scripts/setup.sh fuzz [SECONDS]  install what is missing, build the fuzz targets with clang and libFuzzer
 #                           (AddressSanitizer + UndefinedBehaviorSanitizer) and run each for SECONDS (60)
-# Each build is a preset of CMakePresets.json (run, ci, asan, package, fuzz), which `cmake --preset` and IDEs
-# build the same way.
+# Each build is a preset of CMakePresets.json (run, ci, asan, fuzz, arm64), which `cmake --preset` and IDEs
+# build the same way; the packages' own build is debian/rules.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,7 +27,12 @@ build_packages+=(libfontconfig-dev)
 # needs the OpenGL ones).
 designer_packages=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 # Building, linting and validating the Debian package, its desktop data and manual page.
-package_packages=(dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc groff)
+package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
+# The arm64 cross build: compiler and emulator, then the arm64 libraries and headers the program and the display
+# tests link (installed beside the native ones by scripts/arm64_cross_test.sh, which adds the architecture).
+cross_packages=(crossbuild-essential-arm64 qemu-user-static)
+arm64_packages=(qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-tools-dev:arm64 libqt6opengl6-dev:arm64
+                libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
 # The tests and benchmarks. The end-to-end runs need a real X server, a window manager and X tools, a private
 # D-Bus session with the accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston
 # with the recording notification service.
@@ -92,14 +98,9 @@ run_fuzzers() { # seconds
   return "$status"
 }
 
-# A Release build without tests or benchmarks, packed by CPack; lintian fails on errors, and shows every tag.
+# The packages from debian/ with debhelper, in build-package/; lintian fails on errors and warnings.
 build_package() {
-  configure_and_build package
-  rm -f "$here"/build-package/brevolo_*.deb
-  (cd "$here/build-package" && cpack -G DEB >/dev/null)
-  package=$(ls "$here"/build-package/brevolo_*.deb)
-  echo "Built $package"
-  lintian --fail-on error --display-info "$package"
+  bash "$here/packaging/build_packages.sh" "$here/build-package"
 }
 
 case "${1:-}" in
@@ -111,16 +112,17 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${designer_packages[@]}" "${test_packages[@]}" \
-                    "${package_packages[@]}" "${fuzz_packages[@]}"
+                    "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
     generate_locales
     configure_and_build ci
     ctest --preset ci -j "$jobs"
     configure_and_build asan
     ctest --preset asan -j "$jobs"
     run_fuzzers 60
-    # The package is built from a Release build of its own; the sanitizer build is never installed.
+    # The packages are built in a copy of the tree of their own; the sanitizer build is never installed.
     build_package
-    bash "$here/packaging/check_installed_package.sh" "$package"
+    bash "$here/packaging/check_installed_package.sh" "$here/build-package"
+    bash "$here/scripts/arm64_cross_test.sh" "${arm64_packages[@]}"
     ;;
   package)
     install_missing "${build_packages[@]}" "${designer_packages[@]}" "${package_packages[@]}"

@@ -13,14 +13,6 @@
 
 namespace RandomPolygons {
 
-// Under AddressSanitizer every allocation of Qt's region code goes through the sanitizer's allocator, some twenty
-// times slower; the random cases are proved in full by the ordinary build, so the sanitized one runs a tenth.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int caseDivisor = 10;
-#else
-constexpr int caseDivisor = 1;
-#endif
-
 using Random = SeededRandom;
 
 enum class Shape { convex, concave, selfIntersecting, degenerate };

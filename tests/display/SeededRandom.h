@@ -5,6 +5,15 @@
 
 #include <cstdint>
 
+// How many of a test's seeded random cases a build runs: all of them in the ordinary build, which proves them in
+// full; a tenth under AddressSanitizer (each allocation goes through its allocator, some twenty times slower, and
+// the integer arithmetic is several times slower) and in a cross build run by an emulator (qemu-user, slower still).
+#if defined(__SANITIZE_ADDRESS__) || defined(BREVOLO_EMULATED)
+inline constexpr int randomCaseDivisor = 10;
+#else
+inline constexpr int randomCaseDivisor = 1;
+#endif
+
 class SeededRandom {
 public:
     explicit SeededRandom(std::uint64_t seed) : m_state(seed) {}

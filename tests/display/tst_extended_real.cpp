@@ -71,13 +71,6 @@ enum class CaseKind {
 
 #if BREVOLO_X87_ORACLE
 
-// The sanitizers make the integer arithmetic several times slower; the ordinary build runs every case.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int caseDivisor = 10;
-#else
-constexpr int caseDivisor = 1;
-#endif
-
 // One term of a sum: (numerator · x) / denominator, or an integer as it stands.
 struct Term
 {
@@ -433,7 +426,7 @@ private slots:
         QFETCH(int, cases);
         QFETCH(quint64, seed);
         SeededRandom random(seed);
-        for (int i = 0; i < cases / caseDivisor; ++i) {
+        for (int i = 0; i < cases / randomCaseDivisor; ++i) {
             const auto [first, second] = randomCase(random, CaseKind(kind));
             const QString difference = firstDifference(first, second, compared);
             if (!difference.isEmpty())

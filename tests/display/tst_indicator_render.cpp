@@ -137,6 +137,14 @@ class TestIndicatorRender : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+#ifdef BREVOLO_NO_CHILD_PROCESSES
+        if (QByteArrayView(QTest::currentTestFunction()).startsWith("tool_"))
+            QSKIP("this build runs under qemu-user, which cannot start indicator-render as a child process");
+#endif
+    }
+
     void parse_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -142,7 +142,7 @@ private slots:
         Random random(seed);
         ScanConverter converter;
         PixelSpans spans;
-        for (int i = 0; i < cases / caseDivisor; ++i) {
+        for (int i = 0; i < cases / randomCaseDivisor; ++i) {
             const QPolygon polygon = placedPolygon(random, Placement(placement), shape, reach);
             QVERIFY(ScanConvertible(polygon));
             converter.convert(polygon, spans);
@@ -175,7 +175,7 @@ private slots:
         PixelSpans combined;
         std::vector<std::int64_t> scratch;
         std::vector<std::size_t> cursors;
-        for (int i = 0; i < cases / caseDivisor; ++i) {
+        for (int i = 0; i < cases / randomCaseDivisor; ++i) {
             Tpoints points;
             Tintegers counts;
             QRegion expected;
@@ -262,7 +262,7 @@ private slots:
         ScanConverter converter;
         PixelSpans spans;
         std::vector<QRect> rects;
-        for (int i = 0; i < 2000 / caseDivisor; ++i) {
+        for (int i = 0; i < 2000 / randomCaseDivisor; ++i) {
             const QPolygon polygon = randomPolygon(random, Shape(shape), 40);
             converter.convert(polygon, spans);
             const QRegion expected(polygon, Qt::OddEvenFill);
@@ -295,7 +295,7 @@ private slots:
         PixelSpans first;
         PixelSpans second;
         PixelSpans both;
-        for (int i = 0; i < 1000 / caseDivisor; ++i) {
+        for (int i = 0; i < 1000 / randomCaseDivisor; ++i) {
             // Regions of several bands and several rectangles in a band: exclusive-ors of overlapping polygons.
             QRegion region;
             for (int p = random.between(1, 3); p > 0; --p)

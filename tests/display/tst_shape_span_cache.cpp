@@ -50,7 +50,7 @@ private slots:
         ScanConverter converter;
         PixelSpans moved;
         PixelSpans original;
-        for (int i = 0; i < cases / caseDivisor; ++i) {
+        for (int i = 0; i < cases / randomCaseDivisor; ++i) {
             const QPolygon polygon = randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
             const QPoint move = randomMove(random, moveLimit);
             converter.convert(polygon.translated(move), moved);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# build_packages.sh OUT_DIR: builds the Debian packages from debian/ with dpkg-buildpackage, in a copy of the
+# source tree under OUT_DIR (debhelper writes its staging folders beside debian/, and the packages one folder
+# above the tree), then checks each package with lintian, which fails on any error or warning.
+# Leaves OUT_DIR/*.deb (and the debug symbols, *.ddeb), OUT_DIR/build.log and OUT_DIR/lintian.txt.
+set -euo pipefail
+out=$(realpath -m "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+source "$here/packaging/source_copy.sh"
+version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
+mkdir -p "$out"
+rm -rf "$out"/brevolo-*/
+rm -f "$out"/*.deb "$out"/*.ddeb "$out"/*.changes "$out"/*.buildinfo
+tree=$out/brevolo-$version
+copy_source_tree "$here" "$tree"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+echo "Building the packages in $tree (log: $out/build.log)"
+if ! (cd "$tree" && dpkg-buildpackage --build=binary --no-sign -J"$jobs") >"$out/build.log" 2>&1; then
+  tail -n 60 "$out/build.log"
+  if grep -q "dpkg-gensymbols: error\|check_symbols.sh: " "$out/build.log"; then
+    echo "The library's exports differ from debian/libbrevolodisplay2.symbols (the diff is above). If the change" \
+         "is meant, run packaging/update_symbols.sh and commit the file." >&2
+  fi
+  fail "dpkg-buildpackage"
+fi
+
+mapfile -t packages < <(ls "$out"/*_"$version"_*.deb)
+[ ${#packages[@]} -gt 0 ] || fail "no package in $out"
+: >"$out/lintian.txt"
+status=0
+for deb in "${packages[@]}"; do
+  echo "== lintian $(basename "$deb")" | tee -a "$out/lintian.txt"
+  # Every tag is shown (info and pedantic ones too, and overrides with their reasons); errors and warnings fail.
+  lintian --fail-on error,warning --display-info --pedantic --show-overrides "$deb" | tee -a "$out/lintian.txt" ||
+    status=1
+done
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings"
+echo "Built:"
+printf '  %s\n' "${packages[@]}"
