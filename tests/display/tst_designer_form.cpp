@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
@@ -82,6 +83,10 @@ private slots:
     {
         m_propertyEditor.reset();
         m_core.reset();
+        // Designer converts its icons on Qt's global thread pool. A pool thread still finishing its job while the
+        // test program exits leaves that job's memory behind for the leak checker (seen once in a CI run);
+        // joining the pool's threads here ends them first.
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void colorScheme_rewritesStoredColours_data()
