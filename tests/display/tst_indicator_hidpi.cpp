@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -88,12 +90,17 @@ QString cutFault(Form& form, qreal ratio, int& outside)
     const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
     if (shown.size() != frame.size())
         return QStringLiteral("shown at another size than the frame");
-    const QRegion inside = OutlineRegion(*form.lcd->windowOutline(), ratio);
+    // The outline's pixels as a picture, looked up per pixel in constant time (QRegion::contains walks its rows).
+    QImage inside(shown.size(), QImage::Format_Grayscale8);
+    inside.fill(0);
+    for (const QRect& rect : OutlineRegion(*form.lcd->windowOutline(), ratio) & inside.rect())
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::fill_n(inside.scanLine(y) + rect.left(), rect.width(), uchar(1));
     outside = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
             const bool showsFrame = shown.pixel(x, y) == frame.pixel(x, y);
-            if (inside.contains(QPoint(x, y)) != showsFrame)
+            if ((inside.constScanLine(y)[x] != 0) != showsFrame)
                 return QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(showsFrame ? "shows the frame" : "is not the frame's");
             outside += showsFrame ? 0 : 1;
         }
@@ -156,11 +163,15 @@ private slots:
         const QRegion mask = form.lcd->mask();
         if (ratio == 1)
             QCOMPARE(mask, logical);
-        for (const QRect& rect : OutlineRegion(outline, ratio))
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    QVERIFY2(mask.contains(QPoint(int(std::floor(x / ratio)), int(std::floor(y / ratio)))),
-                             qPrintable(QStringLiteral("device pixel (%1, %2) outside the mask").arg(x).arg(y)));
+        // The logical pixels under a run of device pixels are a run themselves, from the first one's to the last's.
+        const auto logicalOf = [ratio](int device) { return int(std::floor(device / ratio)); };
+        for (const QRect& rect : OutlineRegion(outline, ratio)) {
+            const QRect under(QPoint(logicalOf(rect.left()), logicalOf(rect.top())),
+                              QPoint(logicalOf(rect.right()), logicalOf(rect.bottom())));
+            QVERIFY2((QRegion(under) - mask).isEmpty(),
+                     qPrintable(QStringLiteral("device pixels %1,%2 to %3,%4 reach outside the mask")
+                                    .arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom())));
+        }
         QRegion grown;
         for (const QPoint& step : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
             grown += logical.translated(step);
