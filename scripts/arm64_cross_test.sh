@@ -10,6 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$here/build-arm64
+native_only='^tst_display_indicator_accessibility$'
 jobs=$(nproc 2>/dev/null || echo 2)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -36,8 +37,10 @@ install_arm64_packages "$@"
 start=$(date +%s)
 (cd "$here" && cmake --preset arm64 >/dev/null)
 # The display tests are the QtTest programs named tst_display_*, each registered under its target's name; the tool
-# and the Designer plugin that some of them start or load are their dependencies.
-mapfile -t display_tests < <(cd "$build" && ctest -N -R '^tst_display_' | sed -n 's/^ *Test *#[0-9]*: *//p')
+# and the Designer plugin that some of them start or load are their dependencies. The accessibility run, a script
+# that needs a session bus and an AT-SPI client, is left to the native build.
+mapfile -t display_tests < <(cd "$build" && ctest -N -R '^tst_display_' -E "$native_only" |
+                             sed -n 's/^ *Test *#[0-9]*: *//p')
 [ ${#display_tests[@]} -gt 0 ] || fail "no display test in $build"
 cmake --build "$build" -j "$jobs" --target brevolo "${display_tests[@]}"
 built=$(date +%s)
@@ -46,7 +49,7 @@ file -b "$program" | grep -q 'ARM aarch64' || fail "$program is not an arm64 pro
 echo "ok cross-built the program and ${#display_tests[@]} display tests for arm64 in $((built - start)) s"
 
 # ctest runs each test through the toolchain's emulator, with the tests' own environment (offscreen platform).
-(cd "$build" && ctest --output-on-failure -j "$jobs" -R '^tst_display_')
+(cd "$build" && ctest --output-on-failure -j "$jobs" -R '^tst_display_' -E "$native_only")
 tested=$(date +%s)
 echo "ok the display tests passed under qemu in $((tested - built)) s"
 
