@@ -17,8 +17,9 @@ version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
 tree=$work/brevolo-$version
 copy_source_tree "$here" "$tree"
 echo "Building the library in $tree (log: $work/build.log)"
-(cd "$tree" && debian/rules build && debian/rules install) >"$work/build.log" 2>&1 ||
-  { tail -n 40 "$work/build.log"; echo "FAIL: debian/rules build install" >&2; exit 1; }
+# Built and staged by the package build's own steps, short of dh_makeshlibs, which checks the file to be rewritten.
+(cd "$tree" && debian/rules build && dh_auto_install && dh_install -plibbrevolodisplay2) >"$work/build.log" 2>&1 ||
+  { tail -n 40 "$work/build.log"; echo "FAIL: debian/rules build, dh_auto_install, dh_install" >&2; exit 1; }
 
 fresh=$work/libbrevolodisplay2.symbols
 # The exports as they are, each with the version of debian/changelog's top entry (no symbols file to start from,
