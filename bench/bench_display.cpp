@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // One cell of the main window's display: five nine-segment cells across 193 x 65 pixels.

@@ -20,6 +20,7 @@
 #include "display/MaterialShading.h"
 #include "display/QuelvorLiquidIndicator.h"
 #include "display/ScanConversion.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QApplication>
 #include <QImage>
@@ -37,6 +38,9 @@
 #include <string>
 
 #include <unistd.h>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 // Allocation counting: the program's own malloc family counts every call and hands it to the C library. Qt's
 // containers, images and regions allocate through malloc and operator new ends there too, so this sees all of
@@ -395,7 +399,7 @@ void widgetBench(benchmark::State& bench, bool repaint)
             form.lcd->repaint();
     }
     std::size_t next = 0;
-    const quint64 rendersBefore = form.lcd->renderCount();
+    const quint64 rendersBefore = internals(*form.lcd).renderCount();
     const std::uint64_t before = allocations();
     for (auto _ : bench) {
         form.lcd->setIndicatorstring(texts[next]);
@@ -405,7 +409,7 @@ void widgetBench(benchmark::State& bench, bool repaint)
         benchmark::ClobberMemory();
     }
     reportAllocations(bench, before);
-    bench.counters["renders"] = benchmark::Counter(double(form.lcd->renderCount() - rendersBefore),
+    bench.counters["renders"] = benchmark::Counter(double(internals(*form.lcd).renderCount() - rendersBefore),
                                                    benchmark::Counter::kAvgIterations);
     QCoreApplication::sendPostedEvents();
 }

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 QImage patternedMaterial(int width, int height)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <span>
 
+namespace BrevoloDisplay::Pipeline {
+
 Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::int32_t w)
 {
     return {
@@ -130,3 +132,5 @@ const QRegion& BevelClip(BevelRegions& bevels, std::vector<QRect>& rects)
     }
     return *bevels.clip;
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -16,6 +16,11 @@
 #include <optional>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // The four faces of a bevel around the indicator rectangle, four points each in the order top, left, bottom,
 // right, in the unturned indicator frame: `inset` pixels in from the edge and `width` pixels wide.
 enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };
@@ -96,3 +101,5 @@ const QRegion& FaceRegion(BevelFaceRegion& face, std::vector<QRect>& rects);
 
 // The union of all faces' regions, made the first time it is asked for.
 const QRegion& BevelClip(BevelRegions& bevels, std::vector<QRect>& rects);
+
+} // namespace BrevoloDisplay::Pipeline

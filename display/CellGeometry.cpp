@@ -7,6 +7,8 @@
 #include <array>
 #include <limits>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 // ---- Term arithmetic ------------------------------------------------------------------------------
@@ -455,3 +457,5 @@ void BuildCell(const CellParams &params, TRect cell, char16_t character, bool po
     BuildCell(params, cell, character, point, polygons.BlackPolyPoly, polygons.GrayPOlyPoly, polygons.blackVertex,
               polygons.grayVertex, polygons.BlackN, polygons.GrayN);
 }
+
+} // namespace BrevoloDisplay::Pipeline

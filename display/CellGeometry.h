@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <span>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // A rectangle in pixels, given by its edges: Right - Left is its width, Bottom - Top its height.
 struct TRect
 {
@@ -83,3 +88,5 @@ void BuildCell(const CellParams &params, TRect cell, char16_t character, bool po
 
 // The same, into one pair of poly-polygons.
 void BuildCell(const CellParams &params, TRect cell, char16_t character, bool point, PolygonLists &polygons);
+
+} // namespace BrevoloDisplay::Pipeline

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 // Segments 1 to 7 per character, in the element order: lower left, upper left, top, upper right,
@@ -210,3 +212,5 @@ const MatrixGlyph &matrixPattern(char16_t character)
     const MatrixGlyph *glyph = findGlyph<MatrixGlyph>(kMatrixTable, character);
     return glyph ? *glyph : kBlankGlyph;
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -18,6 +18,11 @@
 #include <span>
 #include <string_view>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // One entry of the segment table: the seven segments of a character.
 struct SegmentGlyph
 {
@@ -67,3 +72,5 @@ SegmentPattern segmentPattern(TQvIndicatorKind kind, char16_t character, bool po
 // The glyph of a matrix cell; a character without an entry gives 35 unlit dots. The matrix kind
 // has no decimal point: "." and "," are glyphs of their own.
 const MatrixGlyph &matrixPattern(char16_t character);
+
+} // namespace BrevoloDisplay::Pipeline

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace BrevoloDisplay::Pipeline {
+
 bool DrawsAtDeviceResolution(qreal devicePixelRatio)
 {
     return devicePixelRatio != 1 && devicePixelRatio > 0 && devicePixelRatio <= MaximumDevicePixelRatio;
@@ -47,3 +49,5 @@ QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio)
                        QPoint(lastLogical(rect.right()), lastLogical(rect.bottom())));
     return cover;
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QSize>
 
+namespace BrevoloDisplay::Pipeline {
+
 // The largest ratio drawn at device resolution. Screens go up to 4; above 8 the frame is drawn at ratio 1 and
 // scaled up by the window system, which bounds the scan conversion of the regions.
 inline constexpr qreal MaximumDevicePixelRatio = 8;
@@ -31,3 +33,5 @@ QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio);
 // The logical pixels that cover a region of device pixels: every logical pixel that overlaps any of its device
 // pixels. A widget's mask is a region of logical pixels; this one leaves nothing of the device region out.
 QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio);
+
+} // namespace BrevoloDisplay::Pipeline

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 constexpr std::uint64_t topBit = std::uint64_t(1) << 63;
@@ -162,3 +164,5 @@ double ExtendedReal::toDouble() const
     const double magnitude = std::ldexp(static_cast<double>(whole), m_exponent + dropped);
     return m_negative ? -magnitude : magnitude;
 }
+
+} // namespace BrevoloDisplay::Pipeline

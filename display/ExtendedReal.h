@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace BrevoloDisplay::Pipeline {
+
 class ExtendedReal {
 public:
     // Zero.
@@ -51,3 +53,5 @@ private:
     std::int32_t m_exponent = 0;
     bool m_negative = false;
 };
+
+} // namespace BrevoloDisplay::Pipeline

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 QRgb opaque(TColor color, const QPalette& palette)
@@ -184,3 +186,5 @@ void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline)
                     static_cast<std::size_t>(width) * sizeof(QRgb));
     });
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
 // The control's turned outline in the frame's device pixels, for the frame drawn at a ratio other than 1, and what
 // it was made from: none when the outline covers the whole frame.
 struct DeviceOutline
@@ -86,3 +88,5 @@ void RenderFrame(const IndicatorState& state, bool moused, QSize control, const 
 // control that paints itself inside an outline of its own (in the bitmap's pixels) gives it as `outline`: the
 // premasked frame then holds the pixels inside both, or inside the outline alone without a clip region.
 void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline = std::nullopt);
+
+} // namespace BrevoloDisplay::Pipeline

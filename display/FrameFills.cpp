@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace BrevoloDisplay::Pipeline {
+
 void FillRegion(QImage& image, const QRegion& region, QRgb color)
 {
     // The bitmap is detached once, not at every row.
@@ -69,3 +71,5 @@ void FramePainter::fillWithMaterial(const QImage& material, TQvMaterialMode mode
     FillWithMaterial(p, material, mode, logical);
     p.restore();
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -14,6 +14,11 @@
 #include <optional>
 #include <span>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // What shows through a material's transparent pixels, wherever it is laid: the same black its shaded copies are
 // flattened onto.
 inline constexpr QRgb MaterialGround = 0xff000000;
@@ -58,3 +63,5 @@ private:
     qreal m_ratio;
     std::optional<QPainter> m_painter;
 };
+
+} // namespace BrevoloDisplay::Pipeline

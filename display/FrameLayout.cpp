@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 bool isDecimalPoint(char16_t c)
@@ -166,3 +168,5 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
     PlaceInControl(polygons.BlackPolyPoly, state, control);
     PlaceInControl(polygons.GrayPOlyPoly, state, control);
 }
+
+} // namespace BrevoloDisplay::Pipeline

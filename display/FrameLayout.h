@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // One cell's share of the text: the character it shows and whether its decimal point is lit.
 struct CellContent
 {
@@ -88,3 +93,5 @@ struct FrameScratch
 // of its elements, lit or unlit.
 void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
                         FrameScratch& scratch);
+
+} // namespace BrevoloDisplay::Pipeline

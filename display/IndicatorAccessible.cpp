@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+using namespace QvTypes;
+
 namespace {
 
 class IndicatorAccessible final : public QAccessibleWidget

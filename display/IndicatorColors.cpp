@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace QvTypes;
+
 namespace {
 
 struct NamedColor {

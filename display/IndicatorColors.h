@@ -3,6 +3,7 @@
 // The display's colours: the 32-bit TColor with its named constants, resolution of system colours
 // through a QPalette, the lighter and darker bevel shades, and the predefined colour schemes.
 
+#include "display/BrevoloDisplayExport.h"
 #include "display/IndicatorTypes.h"
 
 #include <QColor>
@@ -81,10 +82,10 @@ inline constexpr TColor clMenuBar = SystemColor(30);
 
 // The colour of a VCL name such as "clBtnFace" or "CLRED" (letter case ignored); nothing for an
 // unknown name.
-std::optional<TColor> ColorFromName(QStringView name);
+BREVOLO_DISPLAY_EXPORT std::optional<TColor> ColorFromName(QStringView name);
 
 // The VCL name of a colour ("clRed", "clBtnFace"), or an empty string when it has none.
-QString ColorName(TColor color);
+BREVOLO_DISPLAY_EXPORT QString ColorName(TColor color);
 
 // The RGB value 0x00BBGGRR of a colour; the result never carries the system flag.
 // - A value with the top bit set is a system colour; only its low byte counts, as the index of a
@@ -94,19 +95,19 @@ QString ColorName(TColor color);
 //   unused index 25, give black.
 // - Any other value is a plain colour: its low 24 bits, so a stray top byte (clNone's 0x1F, a
 //   palette-relative 0x02) is dropped.
-TColor ColorToRGB(TColor color, const QPalette &palette);
+BREVOLO_DISPLAY_EXPORT TColor ColorToRGB(TColor color, const QPalette &palette);
 
 // An opaque QColor of an RGB value; the top byte is ignored, so resolve system colours first.
-QColor ToQColor(TColor rgbOnly);
+BREVOLO_DISPLAY_EXPORT QColor ToQColor(TColor rgbOnly);
 
 // The 0x00BBGGRR value of a QColor's red, green and blue; its alpha is dropped.
-TColor FromQColor(const QColor &color);
+BREVOLO_DISPLAY_EXPORT TColor FromQColor(const QColor &color);
 
 // The bevel's lit shade: the colour resolved to RGB, each channel raised by 32 and capped at 255.
-TColor LighterColor(TColor color, const QPalette &palette);
+BREVOLO_DISPLAY_EXPORT TColor LighterColor(TColor color, const QPalette &palette);
 
 // The bevel's shaded side: the colour resolved to RGB, each channel lowered by 32, floored at 0.
-TColor DarkerColor(TColor color, const QPalette &palette);
+BREVOLO_DISPLAY_EXPORT TColor DarkerColor(TColor color, const QPalette &palette);
 
 // The five colours that choosing a colour scheme writes.
 struct SchemeColors {
@@ -116,8 +117,13 @@ struct SchemeColors {
     TColor NumberForeColor;
     TColor NumberForeColor1; // lit segments while hovered
 
-    friend bool operator==(const SchemeColors &, const SchemeColors &) = default;
+    friend bool operator==(const SchemeColors &a, const SchemeColors &b)
+    {
+        return a.BackColor == b.BackColor && a.BevelColor == b.BevelColor && a.NumberBackColor == b.NumberBackColor &&
+               a.NumberForeColor == b.NumberForeColor && a.NumberForeColor1 == b.NumberForeColor1;
+    }
+    friend bool operator!=(const SchemeColors &a, const SchemeColors &b) { return !(a == b); }
 };
 
 // The colours of a scheme; a value outside the enumeration gives csSilver's, the defaults.
-SchemeColors ColorSchemeColors(TQvColorScheme scheme);
+BREVOLO_DISPLAY_EXPORT SchemeColors ColorSchemeColors(QvTypes::TQvColorScheme scheme);

@@ -10,6 +10,11 @@
 
 #include <cstdint>
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 struct IndicatorState
 {
     std::int32_t SignNumber = 10;
@@ -36,3 +41,5 @@ struct IndicatorState
     TQvMaterialMode MaterialMode = mmStretch;
     TQvMaterialMode ForeMaterialMode = mmStretch;
 };
+
+} // namespace BrevoloDisplay::Pipeline

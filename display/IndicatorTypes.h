@@ -4,14 +4,16 @@
 // values keep their declared order (the first is 0): stored forms and the colour-scheme table
 // rely on it.
 
+#include "display/BrevoloDisplayExport.h"
+
 #include <QObject>
 
 #include <cstdint>
 
 // The enumerations live in a namespace known to Qt's meta-object system, so that properties of these types can be
-// set by name from forms, tools and scripts; they are used unqualified everywhere.
+// set by name from forms, tools and scripts.
 namespace QvTypes {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(BREVOLO_DISPLAY_EXPORT)
 
 // Character form of every cell.
 enum TQvIndicatorKind : std::uint8_t { ik7segment, ik5x7matrix, ik9segment };
@@ -46,5 +48,3 @@ Q_ENUM_NS(TQvColorScheme)
 Q_ENUM_NS(TQvMaterialShadowMode)
 Q_ENUM_NS(TQvMaterialMode)
 } // namespace QvTypes
-
-using namespace QvTypes;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 // Applies change to every colour byte of a 24-bit image, row by row, leaving each row's padding.
@@ -172,3 +174,5 @@ void FillTiledAsTexture(QPainter &painter, const QImage &material, QSize frame)
     painter.fillRect(QRect(0, 0, width, height), QBrush(material));
     painter.restore();
 }
+
+} // namespace BrevoloDisplay::Pipeline

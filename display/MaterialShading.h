@@ -16,6 +16,11 @@
 
 class QPainter;
 
+namespace BrevoloDisplay::Pipeline {
+
+// The widget's enumerations are the pipeline's own vocabulary.
+using namespace QvTypes;
+
 // Lowers every colour byte of a 24-bit image (QImage::Format_RGB888) by amount, flooring at 0.
 // The walk is over raw rows: bytes 0 ... width * 3 - 1 of each scan line; the padding that fills a
 // row up to a multiple of four bytes is left as it is. amount is held within 0 ... 255, so a
@@ -112,3 +117,5 @@ int FillWithMaterial(QPainter &painter, const QImage &material, TQvMaterialMode 
 // The tiles of TileOrigins painted as one texture fill anchored at (0, 0), whatever their number.
 // FillWithMaterial uses it above kMaxSeparateTileDraws. Draws nothing for an empty material.
 void FillTiledAsTexture(QPainter &painter, const QImage &material, QSize frame);
+
+} // namespace BrevoloDisplay::Pipeline

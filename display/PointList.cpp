@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2;
@@ -116,3 +118,5 @@ void OffsetPoints(std::span<TPoint> points, std::int32_t dx, std::int32_t dy)
         point.setY(saturate(std::int64_t{point.y()} + dy));
     }
 }
+
+} // namespace BrevoloDisplay::Pipeline

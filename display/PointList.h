@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
 static_assert(sizeof(int) == sizeof(std::int32_t), "QPoint must hold 32-bit coordinates");
 
 using TPoint = QPoint;
@@ -36,3 +38,5 @@ void RotatePointsAbout(std::span<TPoint> points, std::int32_t cx, std::int32_t c
 
 // Moves every point by (dx, dy) pixels.
 void OffsetPoints(std::span<TPoint> points, std::int32_t dx, std::int32_t dy);
+
+} // namespace BrevoloDisplay::Pipeline

@@ -1,4 +1,5 @@
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
@@ -14,6 +15,10 @@
 #include <QtMath>
 
 #include <cmath>
+
+using namespace BrevoloDisplay::Pipeline;
+namespace Pipeline = BrevoloDisplay::Pipeline;
+using namespace QvTypes;
 
 namespace {
 
@@ -41,37 +46,156 @@ QPoint pixelAt(const QPointF& position)
 
 TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
     : QWidget(parent)
-    , m_materials(std::make_unique<FrameMaterials>())
-    , m_frame(std::make_unique<Frame>())
+    , d(std::make_unique<Private>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
     setMaximumSize(maximumControlSide, maximumControlSide);
-    resize(m_state.IndicatorWidth, m_state.IndicatorHeight);
+    resize(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight);
     UpdateWindowRegion();
     RenderFrame();
 }
 
 TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
 
+TQvColorScheme TQuelvorLiquidIndicator::ColorScheme() const
+{
+    return d->m_state.ColorScheme;
+}
+
+int TQuelvorLiquidIndicator::SignNumber() const
+{
+    return d->m_state.SignNumber;
+}
+
+int TQuelvorLiquidIndicator::IndicatorWidth() const
+{
+    return d->m_state.IndicatorWidth;
+}
+
+int TQuelvorLiquidIndicator::IndicatorHeight() const
+{
+    return d->m_state.IndicatorHeight;
+}
+
+int TQuelvorLiquidIndicator::IndicatorAngle() const
+{
+    return d->m_state.IndicatorAngle;
+}
+
+int TQuelvorLiquidIndicator::IndicatorGap() const
+{
+    return d->m_state.IndicatorGap;
+}
+
+QString TQuelvorLiquidIndicator::Indicatorstring() const
+{
+    return d->m_state.IndicatorString;
+}
+
+TQvIndicatorKind TQuelvorLiquidIndicator::IndicatorKind() const
+{
+    return d->m_state.IndicatorKind;
+}
+
+TQvBevelKind TQuelvorLiquidIndicator::InnerBevel() const
+{
+    return d->m_state.InnerBevel;
+}
+
+TQvBevelKind TQuelvorLiquidIndicator::OuterBevel() const
+{
+    return d->m_state.OuterBevel;
+}
+
+int TQuelvorLiquidIndicator::InnerBevelWidth() const
+{
+    return d->m_state.InnerBevelWidth;
+}
+
+int TQuelvorLiquidIndicator::OuterBevelWidth() const
+{
+    return d->m_state.OuterBevelWidth;
+}
+
+uint TQuelvorLiquidIndicator::BevelColor() const
+{
+    return d->m_state.BevelColor;
+}
+
+uint TQuelvorLiquidIndicator::BackColor() const
+{
+    return d->m_state.BackColor;
+}
+
+uint TQuelvorLiquidIndicator::NumberForeColor() const
+{
+    return d->m_state.NumberForeColor;
+}
+
+uint TQuelvorLiquidIndicator::NumberForeColor1() const
+{
+    return d->m_state.NumberForeColor1;
+}
+
+uint TQuelvorLiquidIndicator::NumberBackColor() const
+{
+    return d->m_state.NumberBackColor;
+}
+
+TQvIndicatorStyle TQuelvorLiquidIndicator::IndicatorStyle() const
+{
+    return d->m_state.IndicatorStyle;
+}
+
+TQvMouseAction TQuelvorLiquidIndicator::MouseAction() const
+{
+    return d->m_state.MouseAction;
+}
+
+TQvTransparentMode TQuelvorLiquidIndicator::TransparentMode() const
+{
+    return d->m_state.TransparentMode;
+}
+
+TQvMaterialShadowMode TQuelvorLiquidIndicator::MaterialShadowMode() const
+{
+    return d->m_state.MaterialShadowMode;
+}
+
+TQvMaterialMode TQuelvorLiquidIndicator::MaterialMode() const
+{
+    return d->m_state.MaterialMode;
+}
+
+TQvMaterialMode TQuelvorLiquidIndicator::ForeMaterialMode() const
+{
+    return d->m_state.ForeMaterialMode;
+}
+
+bool TQuelvorLiquidIndicator::loadedOrDesigning() const
+{
+    return d->Imloaded || d->m_designing;
+}
+
 QImage TQuelvorLiquidIndicator::BackMaterial() const
 {
-    return m_materials->back;
+    return d->m_materials->back;
 }
 
 QImage TQuelvorLiquidIndicator::ForeMaterial() const
 {
-    return m_materials->fore;
+    return d->m_materials->fore;
 }
 
 QPixmap TQuelvorLiquidIndicator::backMaterialPicture() const
 {
-    return QPixmap::fromImage(m_materials->back);
+    return QPixmap::fromImage(d->m_materials->back);
 }
 
 QPixmap TQuelvorLiquidIndicator::foreMaterialPicture() const
 {
-    return QPixmap::fromImage(m_materials->fore);
+    return QPixmap::fromImage(d->m_materials->fore);
 }
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
@@ -93,7 +217,7 @@ bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHe
 
 void TQuelvorLiquidIndicator::Loaded()
 {
-    Imloaded = true;
+    d->Imloaded = true;
     PrepareMaterials();
     UpdateWindowRegion();
     renderAndUpdate();
@@ -102,14 +226,14 @@ void TQuelvorLiquidIndicator::Loaded()
 void TQuelvorLiquidIndicator::RenderFrame()
 {
     // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn.
-    ::RenderFrame(m_state, Moused, size(), *m_materials, palette(), *m_frame, devicePixelRatio());
-    PremaskFrame(*m_frame, deviceOutline());
+    Pipeline::RenderFrame(d->m_state, d->Moused, size(), *d->m_materials, palette(), *d->m_frame, devicePixelRatio());
+    PremaskFrame(*d->m_frame, deviceOutline());
     // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
     // Without a bitmap the opaque mode paints the back colour itself, and the transparent ones let the parent
     // show through everywhere.
-    const bool hasBitmap = !m_frame->CanvasBitmap.isNull();
-    setOpaque(hasBitmap ? m_frame->Premasked.isNull() : m_state.TransparentMode == tmNone);
-    ++m_renderCount;
+    const bool hasBitmap = !d->m_frame->CanvasBitmap.isNull();
+    setOpaque(hasBitmap ? d->m_frame->Premasked.isNull() : d->m_state.TransparentMode == tmNone);
+    ++d->m_renderCount;
 }
 
 void TQuelvorLiquidIndicator::renderAndUpdate()
@@ -120,15 +244,15 @@ void TQuelvorLiquidIndicator::renderAndUpdate()
 
 void TQuelvorLiquidIndicator::PrepareMaterials()
 {
-    BackMaterialCopies copies = ::PrepareMaterials(m_materials->back, m_state.MaterialShadowMode);
-    m_materials->backDark = std::move(copies.D);
-    m_materials->backLight = std::move(copies.L);
-    m_materials->backShadow = std::move(copies.LD);
+    BackMaterialCopies copies = Pipeline::PrepareMaterials(d->m_materials->back, d->m_state.MaterialShadowMode);
+    d->m_materials->backDark = std::move(copies.D);
+    d->m_materials->backLight = std::move(copies.L);
+    d->m_materials->backShadow = std::move(copies.LD);
 }
 
 void TQuelvorLiquidIndicator::UpdateWindowRegion()
 {
-    const Tpoints corners = PlacedIndicatorCorners(m_state, size());
+    const Tpoints corners = PlacedIndicatorCorners(d->m_state, size());
     if (!parentWidget())
         return;
     QPolygon outline(corners.begin(), corners.end());
@@ -137,24 +261,24 @@ void TQuelvorLiquidIndicator::UpdateWindowRegion()
     const qreal ratio = devicePixelRatio();
     setMask(DrawsAtDeviceResolution(ratio) ? LogicalCover(OutlineRegion(outline, ratio), ratio)
                                            : QRegion(outline, Qt::OddEvenFill));
-    m_windowOutline = std::move(outline);
+    d->m_windowOutline = std::move(outline);
 }
 
 std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline()
 {
-    const qreal ratio = m_frame->CanvasBitmap.devicePixelRatio();
-    if (ratio == 1 || !m_windowOutline)
+    const qreal ratio = d->m_frame->CanvasBitmap.devicePixelRatio();
+    if (ratio == 1 || !d->m_windowOutline)
         return std::nullopt;
     // A turned outline's region costs more than the rest of a render at a high ratio, and it only changes with
     // the outline, the ratio or the frame's size.
-    std::optional<DeviceOutline>& kept = m_frame->regions.deviceOutline;
-    const QSize bitmap = m_frame->CanvasBitmap.size();
-    if (kept && kept->outline == *m_windowOutline && kept->ratio == ratio && kept->bitmap == bitmap)
+    std::optional<DeviceOutline>& kept = d->m_frame->regions.deviceOutline;
+    const QSize bitmap = d->m_frame->CanvasBitmap.size();
+    if (kept && kept->outline == *d->m_windowOutline && kept->ratio == ratio && kept->bitmap == bitmap)
         return kept->region;
-    QRegion outline = OutlineRegion(*m_windowOutline, ratio);
+    QRegion outline = OutlineRegion(*d->m_windowOutline, ratio);
     // An upright outline covers the whole frame: nothing to cut.
-    const bool coversFrame = (QRegion(m_frame->CanvasBitmap.rect()) - outline).isEmpty();
-    kept = DeviceOutline{*m_windowOutline, ratio, bitmap,
+    const bool coversFrame = (QRegion(d->m_frame->CanvasBitmap.rect()) - outline).isEmpty();
+    kept = DeviceOutline{*d->m_windowOutline, ratio, bitmap,
                          coversFrame ? std::nullopt : std::optional<QRegion>(std::move(outline))};
     return kept->region;
 }
@@ -183,7 +307,7 @@ QRect TQuelvorLiquidIndicator::turnedGeometry() const
 {
     // The control cannot be larger than maximumControlSide anyway; bounding the size first keeps the rectangle's
     // far edge (position + size - 1) within int when the indicator is up to 2^31 - 1 pixels wide.
-    const QSize turned = TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle);
+    const QSize turned = TurnedSize(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight, d->m_state.IndicatorAngle);
     return QRect(pos(), turned.boundedTo(QSize(maximumControlSide, maximumControlSide)));
 }
 
@@ -206,28 +330,23 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
     renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::setDesigning(bool designing)
-{
-    m_designing = designing;
-}
-
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
 {
     // The control's own resize handling, its OnResize included, comes first; then the indicator follows the new
     // size, or the control returns to the turned size, which comes back here and is reported in its turn.
     QWidget::resizeEvent(event);
     emit OnResize(this);
-    const double alpha = TenthsToRadians(m_state.IndicatorAngle);
+    const double alpha = TenthsToRadians(d->m_state.IndicatorAngle);
     if (std::fabs(std::sin(alpha)) < 0.0001) {
         // Upright or upside down: the indicator follows whatever size the control is given.
-        m_state.IndicatorHeight = height();
-        m_state.IndicatorWidth = width();
+        d->m_state.IndicatorHeight = height();
+        d->m_state.IndicatorWidth = width();
         UpdateWindowRegion();
         postRefresh();
     } else if (std::fabs(std::cos(alpha)) < 0.0001) {
         // A quarter turn: the same with width and height swapped.
-        m_state.IndicatorHeight = width();
-        m_state.IndicatorWidth = height();
+        d->m_state.IndicatorHeight = width();
+        d->m_state.IndicatorWidth = height();
         UpdateWindowRegion();
         renderAndUpdate();
     } else {
@@ -249,21 +368,21 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         return true;
     }
     // Moved to a screen of another pixel ratio: the outline and the frame are drawn again at the new resolution.
-    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != m_frame->devicePixelRatio) {
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatio() != d->m_frame->devicePixelRatio) {
         UpdateWindowRegion();
         renderAndUpdate();
     }
     const bool handled = QWidget::event(event);
     // A form built by uic or QUiLoader sets every stored property before its widgets are first polished (when
     // the form is shown, at the latest): a control the form marks is loaded then, with the style's palette.
-    if (event->type() == QEvent::Polish && !Imloaded && property(ReadFromForm).toBool())
+    if (event->type() == QEvent::Polish && !d->Imloaded && property(ReadFromForm).toBool())
         Loaded();
     return handled;
 }
 
 void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
 {
-    Moused = true;
+    d->Moused = true;
     postRefresh();
     QWidget::enterEvent(event);
     emit onMouseEnter(this);
@@ -271,7 +390,7 @@ void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
 
 void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
 {
-    Moused = false;
+    d->Moused = false;
     postRefresh();
     QWidget::leaveEvent(event);
     emit onMouseExit(this);
@@ -311,7 +430,7 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
 {
     // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
     // next paint rather than being drawn scaled.
-    if (devicePixelRatio() != m_frame->devicePixelRatio)
+    if (devicePixelRatio() != d->m_frame->devicePixelRatio)
         RenderFrame();
     // In the transparent modes, and where the frame is cut to its outline in device pixels, only those pixels are
     // drawn, blended from the premasked frame. A frame drawn at device resolution carries its ratio and covers the
@@ -319,26 +438,26 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // A control too large for a frame bitmap has no frame to copy: in the opaque mode its back colour covers
     // what was on the screen before (the transparent modes leave it to the parent).
-    if (m_frame->CanvasBitmap.isNull()) {
-        if (m_state.TransparentMode == tmNone)
-            painter.fillRect(rect(), ToQColor(ColorToRGB(m_state.BackColor, palette())));
+    if (d->m_frame->CanvasBitmap.isNull()) {
+        if (d->m_state.TransparentMode == tmNone)
+            painter.fillRect(rect(), ToQColor(ColorToRGB(d->m_state.BackColor, palette())));
         return;
     }
-    painter.drawImage(0, 0, m_frame->Premasked.isNull() ? m_frame->CanvasBitmap : m_frame->Premasked);
+    painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
 }
 
 void TQuelvorLiquidIndicator::textChanged()
 {
-    NotifyIndicatorTextChanged(this, m_state.IndicatorString);
+    NotifyIndicatorTextChanged(this, d->m_state.IndicatorString);
 }
 
 // The write methods.
 
 void TQuelvorLiquidIndicator::setSignNumber(int value)
 {
-    if (value <= 0 || value == m_state.SignNumber)
+    if (value <= 0 || value == d->m_state.SignNumber)
         return;
-    m_state.SignNumber = value;
+    d->m_state.SignNumber = value;
     if (!loadedOrDesigning())
         return;
     UpdateWindowRegion();
@@ -351,33 +470,33 @@ void TQuelvorLiquidIndicator::setSignNumber(int value)
 
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
-    if (value <= 0 || value == m_state.IndicatorWidth)
+    if (value <= 0 || value == d->m_state.IndicatorWidth)
         return;
-    if (!TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(value, d->m_state.IndicatorHeight, d->m_state.IndicatorAngle))
         return;
-    m_state.IndicatorWidth = value;
+    d->m_state.IndicatorWidth = value;
     if (loadedOrDesigning())
         applyResizeSteps();
 }
 
 void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
-    if (value <= 0 || value == m_state.IndicatorHeight)
+    if (value <= 0 || value == d->m_state.IndicatorHeight)
         return;
-    if (!TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
+    if (!TurnedSizeFits(d->m_state.IndicatorWidth, value, d->m_state.IndicatorAngle))
         return;
-    m_state.IndicatorHeight = value;
+    d->m_state.IndicatorHeight = value;
     if (loadedOrDesigning())
         applyResizeSteps();
 }
 
 void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
-    if (value == m_state.IndicatorAngle)
+    if (value == d->m_state.IndicatorAngle)
         return;
-    if (!TurnedSizeFits(m_state.IndicatorWidth, m_state.IndicatorHeight, value))
+    if (!TurnedSizeFits(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight, value))
         return;
-    m_state.IndicatorAngle = value;
+    d->m_state.IndicatorAngle = value;
     if (loadedOrDesigning())
         applyAngleSteps();
 }
@@ -398,13 +517,13 @@ bool store(T& field, const T& value)
 
 void TQuelvorLiquidIndicator::setIndicatorGap(int value)
 {
-    if (store(m_state.IndicatorGap, value))
+    if (store(d->m_state.IndicatorGap, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
 {
-    if (!store(m_state.IndicatorString, value))
+    if (!store(d->m_state.IndicatorString, value))
         return;
     renderAndUpdate();
     textChanged();
@@ -412,79 +531,79 @@ void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
 
 void TQuelvorLiquidIndicator::setIndicatorKind(TQvIndicatorKind value)
 {
-    if (store(m_state.IndicatorKind, value))
+    if (store(d->m_state.IndicatorKind, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setInnerBevel(TQvBevelKind value)
 {
-    if (store(m_state.InnerBevel, value))
+    if (store(d->m_state.InnerBevel, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setOuterBevel(TQvBevelKind value)
 {
-    if (store(m_state.OuterBevel, value))
+    if (store(d->m_state.OuterBevel, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setInnerBevelWidth(int value)
 {
-    if (value > 0 && store(m_state.InnerBevelWidth, value))
+    if (value > 0 && store(d->m_state.InnerBevelWidth, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setOuterBevelWidth(int value)
 {
-    if (value > 0 && store(m_state.OuterBevelWidth, value))
+    if (value > 0 && store(d->m_state.OuterBevelWidth, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setBevelColor(uint value)
 {
-    if (store(m_state.BevelColor, TColor(value)))
+    if (store(d->m_state.BevelColor, TColor(value)))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setBackColor(uint value)
 {
-    if (store(m_state.BackColor, TColor(value)))
+    if (store(d->m_state.BackColor, TColor(value)))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setNumberForeColor(uint value)
 {
-    if (store(m_state.NumberForeColor, TColor(value)))
+    if (store(d->m_state.NumberForeColor, TColor(value)))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setNumberForeColor1(uint value)
 {
-    if (store(m_state.NumberForeColor1, TColor(value)))
+    if (store(d->m_state.NumberForeColor1, TColor(value)))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setNumberBackColor(uint value)
 {
-    if (store(m_state.NumberBackColor, TColor(value)))
+    if (store(d->m_state.NumberBackColor, TColor(value)))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setIndicatorStyle(TQvIndicatorStyle value)
 {
-    if (store(m_state.IndicatorStyle, value))
+    if (store(d->m_state.IndicatorStyle, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setMouseAction(TQvMouseAction value)
 {
-    if (store(m_state.MouseAction, value))
+    if (store(d->m_state.MouseAction, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
 {
-    if (!store(m_state.TransparentMode, value))
+    if (!store(d->m_state.TransparentMode, value))
         return;
     setOpaque(value == tmNone);
     renderAndUpdate();
@@ -492,28 +611,30 @@ void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
 
 void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 {
-    m_state.ColorScheme = value;
+    d->m_state.ColorScheme = value;
     if (!loadedOrDesigning())
         return;
     const SchemeColors colors = ColorSchemeColors(value);
-    m_state.BackColor = colors.BackColor;
-    m_state.BevelColor = colors.BevelColor;
-    m_state.NumberBackColor = colors.NumberBackColor;
-    m_state.NumberForeColor = colors.NumberForeColor;
-    m_state.NumberForeColor1 = colors.NumberForeColor1;
+    d->m_state.BackColor = colors.BackColor;
+    d->m_state.BevelColor = colors.BevelColor;
+    d->m_state.NumberBackColor = colors.NumberBackColor;
+    d->m_state.NumberForeColor = colors.NumberForeColor;
+    d->m_state.NumberForeColor1 = colors.NumberForeColor1;
+    if (d->m_schemeApplied)
+        d->m_schemeApplied();
     postRefresh();
 }
 
 void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
 {
-    m_materials->back = drawableMaterial(value);
+    d->m_materials->back = drawableMaterial(value);
     PrepareMaterials();
     renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
 {
-    m_materials->fore = drawableMaterial(value);
+    d->m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
 }
 
@@ -529,7 +650,7 @@ void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap& value)
 
 void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)
 {
-    if (!store(m_state.MaterialShadowMode, value))
+    if (!store(d->m_state.MaterialShadowMode, value))
         return;
     PrepareMaterials();
     renderAndUpdate();
@@ -537,12 +658,12 @@ void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)
 
 void TQuelvorLiquidIndicator::setMaterialMode(TQvMaterialMode value)
 {
-    if (store(m_state.MaterialMode, value))
+    if (store(d->m_state.MaterialMode, value))
         renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::setForeMaterialMode(TQvMaterialMode value)
 {
-    if (store(m_state.ForeMaterialMode, value))
+    if (store(d->m_state.ForeMaterialMode, value))
         renderAndUpdate();
 }

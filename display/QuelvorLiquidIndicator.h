@@ -10,22 +10,20 @@
 // when it is first polished, which comes after uic's and QUiLoader's forms have set every stored property; any
 // other control is loaded by its program calling Loaded().
 
-#include "display/IndicatorState.h"
+#include "display/BrevoloDisplayExport.h"
+#include "display/IndicatorColors.h"
+#include "display/IndicatorTypes.h"
 
 #include <QEvent>
 #include <QImage>
 #include <QPixmap>
-#include <QPolygon>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-// The drawing pipeline's results, kept out of the installed headers.
-struct Frame;
-struct FrameMaterials;
-
-class TQuelvorLiquidIndicator : public QWidget
+class BREVOLO_DISPLAY_EXPORT TQuelvorLiquidIndicator : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QvTypes::TQvColorScheme ColorScheme READ ColorScheme WRITE setColorScheme)
@@ -66,79 +64,64 @@ public:
     ~TQuelvorLiquidIndicator() override;
 
     // Called by a form once it has set the stored properties: from then on every write takes full effect.
-    virtual void Loaded();
+    void Loaded();
 
-    TQvColorScheme ColorScheme() const { return m_state.ColorScheme; }
-    int SignNumber() const { return m_state.SignNumber; }
-    int IndicatorWidth() const { return m_state.IndicatorWidth; }
-    int IndicatorHeight() const { return m_state.IndicatorHeight; }
-    int IndicatorAngle() const { return m_state.IndicatorAngle; }
-    int IndicatorGap() const { return m_state.IndicatorGap; }
-    QString Indicatorstring() const { return m_state.IndicatorString; }
-    TQvIndicatorKind IndicatorKind() const { return m_state.IndicatorKind; }
-    TQvBevelKind InnerBevel() const { return m_state.InnerBevel; }
-    TQvBevelKind OuterBevel() const { return m_state.OuterBevel; }
-    int InnerBevelWidth() const { return m_state.InnerBevelWidth; }
-    int OuterBevelWidth() const { return m_state.OuterBevelWidth; }
-    uint BevelColor() const { return m_state.BevelColor; }
-    uint BackColor() const { return m_state.BackColor; }
-    uint NumberForeColor() const { return m_state.NumberForeColor; }
-    uint NumberForeColor1() const { return m_state.NumberForeColor1; }
-    uint NumberBackColor() const { return m_state.NumberBackColor; }
-    TQvIndicatorStyle IndicatorStyle() const { return m_state.IndicatorStyle; }
-    TQvMouseAction MouseAction() const { return m_state.MouseAction; }
-    TQvTransparentMode TransparentMode() const { return m_state.TransparentMode; }
+    QvTypes::TQvColorScheme ColorScheme() const;
+    int SignNumber() const;
+    int IndicatorWidth() const;
+    int IndicatorHeight() const;
+    int IndicatorAngle() const;
+    int IndicatorGap() const;
+    QString Indicatorstring() const;
+    QvTypes::TQvIndicatorKind IndicatorKind() const;
+    QvTypes::TQvBevelKind InnerBevel() const;
+    QvTypes::TQvBevelKind OuterBevel() const;
+    int InnerBevelWidth() const;
+    int OuterBevelWidth() const;
+    uint BevelColor() const;
+    uint BackColor() const;
+    uint NumberForeColor() const;
+    uint NumberForeColor1() const;
+    uint NumberBackColor() const;
+    QvTypes::TQvIndicatorStyle IndicatorStyle() const;
+    QvTypes::TQvMouseAction MouseAction() const;
+    QvTypes::TQvTransparentMode TransparentMode() const;
     QImage BackMaterial() const;
     QImage ForeMaterial() const;
-    TQvMaterialShadowMode MaterialShadowMode() const { return m_state.MaterialShadowMode; }
-    TQvMaterialMode MaterialMode() const { return m_state.MaterialMode; }
-    TQvMaterialMode ForeMaterialMode() const { return m_state.ForeMaterialMode; }
+    QvTypes::TQvMaterialShadowMode MaterialShadowMode() const;
+    QvTypes::TQvMaterialMode MaterialMode() const;
+    QvTypes::TQvMaterialMode ForeMaterialMode() const;
 
     // The write methods. Counts and widths ignore values that are not positive; all but ColorScheme and the
     // materials ignore an unchanged value.
-    virtual void setSignNumber(int value);
-    virtual void setIndicatorWidth(int value);
-    virtual void setIndicatorHeight(int value);
-    virtual void setIndicatorAngle(int value);
-    virtual void setIndicatorGap(int value);
-    virtual void setIndicatorstring(const QString& value);
-    virtual void setIndicatorKind(TQvIndicatorKind value);
-    virtual void setInnerBevel(TQvBevelKind value);
-    virtual void setOuterBevel(TQvBevelKind value);
-    virtual void setInnerBevelWidth(int value);
-    virtual void setOuterBevelWidth(int value);
-    virtual void setBevelColor(uint value);
-    virtual void setBackColor(uint value);
-    virtual void setNumberForeColor(uint value);
-    virtual void setNumberForeColor1(uint value);
-    virtual void setNumberBackColor(uint value);
-    virtual void setIndicatorStyle(TQvIndicatorStyle value);
-    virtual void setMouseAction(TQvMouseAction value);
-    virtual void setTransparentMode(TQvTransparentMode value);
-    virtual void setColorScheme(TQvColorScheme value);
-    virtual void setBackMaterial(const QImage& value);
-    virtual void setForeMaterial(const QImage& value);
+    void setSignNumber(int value);
+    void setIndicatorWidth(int value);
+    void setIndicatorHeight(int value);
+    void setIndicatorAngle(int value);
+    void setIndicatorGap(int value);
+    void setIndicatorstring(const QString& value);
+    void setIndicatorKind(QvTypes::TQvIndicatorKind value);
+    void setInnerBevel(QvTypes::TQvBevelKind value);
+    void setOuterBevel(QvTypes::TQvBevelKind value);
+    void setInnerBevelWidth(int value);
+    void setOuterBevelWidth(int value);
+    void setBevelColor(uint value);
+    void setBackColor(uint value);
+    void setNumberForeColor(uint value);
+    void setNumberForeColor1(uint value);
+    void setNumberBackColor(uint value);
+    void setIndicatorStyle(QvTypes::TQvIndicatorStyle value);
+    void setMouseAction(QvTypes::TQvMouseAction value);
+    void setTransparentMode(QvTypes::TQvTransparentMode value);
+    void setColorScheme(QvTypes::TQvColorScheme value);
+    void setBackMaterial(const QImage& value);
+    void setForeMaterial(const QImage& value);
     // The materials as a form sets them.
     void setBackMaterial(const QPixmap& value);
     void setForeMaterial(const QPixmap& value);
-    virtual void setMaterialShadowMode(TQvMaterialShadowMode value);
-    virtual void setMaterialMode(TQvMaterialMode value);
-    virtual void setForeMaterialMode(TQvMaterialMode value);
-
-    // What the last render produced, for tools and tests.
-    const IndicatorState& state() const { return m_state; }
-    const Frame& frame() const { return *m_frame; }
-    const FrameMaterials& materials() const { return *m_materials; }
-    bool isMoused() const { return Moused; }
-    bool isLoaded() const { return Imloaded; }
-    // Whether the control sits on a form being edited (Qt Designer): it then behaves as loaded from the start, so
-    // that choosing a colour scheme rewrites the five colours, which the form stores.
-    bool isDesigning() const { return m_designing; }
-    void setDesigning(bool designing);
-    // The turned outline last given to the window's mask; none before the control had a parent.
-    const std::optional<QPolygon>& windowOutline() const { return m_windowOutline; }
-    // How many frames have been rendered since construction.
-    quint64 renderCount() const { return m_renderCount; }
+    void setMaterialShadowMode(QvTypes::TQvMaterialShadowMode value);
+    void setMaterialMode(QvTypes::TQvMaterialMode value);
+    void setForeMaterialMode(QvTypes::TQvMaterialMode value);
 
     // The size of the indicator's bounding box at an angle (tenths of a degree), rounded half to even.
     static QSize TurnedSize(int indicatorWidth, int indicatorHeight, int angle);
@@ -174,34 +157,33 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void connectNotify(const QMetaMethod& signal) override;
 
+public:
+    // The control's state and what it last rendered, defined inside the library (QuelvorLiquidIndicatorPrivate.h)
+    // so that the class keeps its size and layout across 2.x.
+    class Private;
+
 private:
-    QPixmap backMaterialPicture() const;
-    QPixmap foreMaterialPicture() const;
-    void RenderFrame();
-    void PrepareMaterials();
-    void UpdateWindowRegion();
+    // The helpers are the class's own: none of them is exported.
+    BREVOLO_DISPLAY_NO_EXPORT QPixmap backMaterialPicture() const;
+    BREVOLO_DISPLAY_NO_EXPORT QPixmap foreMaterialPicture() const;
+    BREVOLO_DISPLAY_NO_EXPORT void RenderFrame();
+    BREVOLO_DISPLAY_NO_EXPORT void PrepareMaterials();
+    BREVOLO_DISPLAY_NO_EXPORT void UpdateWindowRegion();
     // The turned outline in the frame's device pixels, when the frame is drawn at a ratio other than 1 and the
     // outline cuts into it; none otherwise. Kept in the frame until the outline, the ratio or the frame's size
     // changes.
-    std::optional<QRegion> deviceOutline();
-    void postRefresh();
-    void setOpaque(bool opaque);
+    BREVOLO_DISPLAY_NO_EXPORT std::optional<QRegion> deviceOutline();
+    BREVOLO_DISPLAY_NO_EXPORT void postRefresh();
+    BREVOLO_DISPLAY_NO_EXPORT void setOpaque(bool opaque);
     // The control's rectangle at its position with the indicator's turned size.
-    QRect turnedGeometry() const;
-    void applyResizeSteps();
-    void applyAngleSteps();
+    BREVOLO_DISPLAY_NO_EXPORT QRect turnedGeometry() const;
+    BREVOLO_DISPLAY_NO_EXPORT void applyResizeSteps();
+    BREVOLO_DISPLAY_NO_EXPORT void applyAngleSteps();
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.
-    QRegion outlineInParent() const;
-    void renderAndUpdate();
-    void textChanged();
-    bool loadedOrDesigning() const { return Imloaded || m_designing; }
+    BREVOLO_DISPLAY_NO_EXPORT QRegion outlineInParent() const;
+    BREVOLO_DISPLAY_NO_EXPORT void renderAndUpdate();
+    BREVOLO_DISPLAY_NO_EXPORT void textChanged();
+    BREVOLO_DISPLAY_NO_EXPORT bool loadedOrDesigning() const;
 
-    IndicatorState m_state;
-    bool Moused = false;
-    bool Imloaded = false;
-    bool m_designing = false;
-    std::unique_ptr<FrameMaterials> m_materials;
-    std::unique_ptr<Frame> m_frame;
-    std::optional<QPolygon> m_windowOutline;
-    quint64 m_renderCount = 0;
+    std::unique_ptr<Private> d;
 };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 // Sorts a row's crossings or toggles, a few by insertion: they come mostly in order already.
@@ -341,3 +343,5 @@ QRect SpansBounds(std::span<const PixelSpan> spans)
     }
     return QRect(QPoint(left, spans.front().y), QPoint(right - 1, spans.back().y));
 }
+
+} // namespace BrevoloDisplay::Pipeline

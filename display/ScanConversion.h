@@ -20,6 +20,8 @@
 #include <span>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
 // The pixels of one row from `left` up to but not including `right`.
 struct PixelSpan
 {
@@ -107,3 +109,5 @@ QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, 
 
 // The smallest rectangle around the spans; empty for none.
 QRect SpansBounds(std::span<const PixelSpan> spans);
+
+} // namespace BrevoloDisplay::Pipeline

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace BrevoloDisplay::Pipeline {
+
 namespace {
 
 // FNV-1a over the vertex counts and the corners relative to the first one.
@@ -133,3 +135,5 @@ bool ShapesApart(const std::vector<PlacedShape>& shapes)
                 return false;
     return true;
 }
+
+} // namespace BrevoloDisplay::Pipeline

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace BrevoloDisplay::Pipeline {
+
 // A shape's pixel rows as they are kept, the move in whole pixels that puts them where they stand, and their
 // bounding rectangle there.
 struct PlacedShape
@@ -74,3 +76,5 @@ private:
     std::vector<std::int64_t> m_toggles;
     std::vector<std::size_t> m_cursors;
 };
+
+} // namespace BrevoloDisplay::Pipeline

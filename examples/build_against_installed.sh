@@ -22,9 +22,13 @@ fi
 
 headers=$prefix/include/brevolo/display
 [ -f "$headers/QuelvorLiquidIndicator.h" ] || fail "the widget's header is not installed"
-for internal in FrameDrawing.h MaterialShading.h CellGeometry.h FrameLayout.h PointList.h CharacterPatterns.h; do
+for internal in FrameDrawing.h MaterialShading.h CellGeometry.h FrameLayout.h PointList.h CharacterPatterns.h \
+                IndicatorState.h QuelvorLiquidIndicatorPrivate.h; do
   [ ! -e "$headers/$internal" ] || fail "internal header $internal is installed"
 done
+[ -f "$headers/BrevoloDisplayExport.h" ] || fail "the export macro's header is not installed"
+# An includer's global namespace gets the widget's own names, not another namespace's.
+! grep -n 'using namespace' "$headers"/*.h || fail "an installed header has a using-directive"
 # Every installed header includes only installed headers or Qt's.
 for h in "$headers"/*.h; do
   { grep -o '#include "[^"]*"' "$h" || true; } | sed 's/#include "\(.*\)"/\1/' | while read -r inc; do

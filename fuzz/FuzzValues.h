@@ -25,6 +25,8 @@
 
 namespace fuzz {
 
+using namespace BrevoloDisplay::Pipeline;
+
 // Bounds that keep every render of a run within milliseconds. The control allows up to 32767 × 32767 pixels (a
 // 4 GiB frame), and Qt's polygon regions, of which a frame is built, slow down sharply once a polygon spans more
 // than a few thousand rows (seconds for a bevel 16000 pixels wide): both are within the control's contract but

@@ -14,6 +14,7 @@
 #include "display/FrameDrawing.h"
 #include "display/IndicatorColors.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "fuzz/FuzzValues.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@
 #include <vector>
 
 using namespace fuzz;
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -49,7 +52,7 @@ QSize turned(int width, int height, int angle)
 // stored, afterwards the control takes the turned size.
 bool affordableIndicator(const TQuelvorLiquidIndicator& lcd, int width, int height, int angle)
 {
-    if (!lcd.isLoaded())
+    if (!internals(lcd).isLoaded())
         return width <= kMaxStoredSize && height <= kMaxStoredSize;
     return affordable(turned(width, height, angle));
 }
@@ -66,19 +69,19 @@ QSize sizeAfterResize(const TQuelvorLiquidIndicator& lcd, QSize wanted)
 
 void checkPolygons(const TQuelvorLiquidIndicator& lcd)
 {
-    CheckPolygonLists(lcd.frame().polygons);
+    CheckPolygonLists(internals(lcd).frame().polygons);
     if (lcd.width() > kMaxControlSide || lcd.height() > kMaxControlSide)
         fail("control side", std::max(lcd.width(), lcd.height()), kMaxControlSide);
     // A render at every change of the transparent mode: the clip region exists exactly in the transparent modes.
-    if (lcd.frame().ClipRGN.has_value() != (lcd.TransparentMode() != tmNone))
-        fail("clip region present in mode", lcd.frame().ClipRGN.has_value(), lcd.TransparentMode());
+    if (internals(lcd).frame().ClipRGN.has_value() != (lcd.TransparentMode() != tmNone))
+        fail("clip region present in mode", internals(lcd).frame().ClipRGN.has_value(), lcd.TransparentMode());
 }
 
 // Once the posted refreshes have been handled, the last render saw the control's current size.
 void checkSettled(const TQuelvorLiquidIndicator& lcd)
 {
     checkPolygons(lcd);
-    const QImage& bitmap = lcd.frame().CanvasBitmap;
+    const QImage& bitmap = internals(lcd).frame().CanvasBitmap;
     // An empty control, or one whose frame would pass 2^26 pixels, has no bitmap.
     if (lcd.size().isEmpty() || static_cast<long long>(lcd.width()) * lcd.height() > (1LL << 26)) {
         if (!bitmap.isNull())
@@ -250,7 +253,7 @@ void run(Input& in)
             break;
         case opLoaded:
             // A form loads its controls once.
-            if (!lcd->isLoaded())
+            if (!internals(*lcd).isLoaded())
                 lcd->Loaded();
             break;
         case opEnter: {

@@ -36,7 +36,7 @@ arm64_packages=(qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-tools-dev:arm64 
 # The tests and benchmarks. The end-to-end runs need a real X server, a window manager and X tools, a private
 # D-Bus session with the accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston
 # with the recording notification service.
-test_packages=(libbenchmark-dev libxcb1-dev locales
+test_packages=(libbenchmark-dev libxcb1-dev locales abigail-tools
                xvfb openbox xdotool wmctrl x11-utils imagemagick time
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi
                weston python3-dbus python3-gi)

@@ -1,6 +1,7 @@
 #include "display/designer/IndicatorDesignerPlugin.h"
 
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QCoreApplication>
 #include <QExtensionManager>
@@ -18,26 +19,17 @@ namespace {
 constexpr std::array<const char*, 5> schemeColorProperties = {"BackColor", "BevelColor", "NumberBackColor",
                                                               "NumberForeColor", "NumberForeColor1"};
 
-// The widget on a form being edited. Its class name stays the widget's own (no meta-object of its own), so the
-// form stores TQuelvorLiquidIndicator. Choosing a scheme rewrites the five colours behind the property editor's
-// back; marking them changed in the property sheet makes the form store them and the editor show them.
-class DesignedIndicator : public TQuelvorLiquidIndicator
+// The widget on a form being edited: a plain TQuelvorLiquidIndicator marked as designing. Choosing a scheme rewrites
+// the five colours behind the property editor's back; marking them changed in the property sheet makes the form
+// store them and the editor show them.
+TQuelvorLiquidIndicator* designedIndicator(QDesignerFormEditorInterface* core, QWidget* parent)
 {
-public:
-    DesignedIndicator(QDesignerFormEditorInterface* core, QWidget* parent)
-        : TQuelvorLiquidIndicator(parent)
-        , m_core(core)
-    {
-        setDesigning(true);
-    }
-
-    void setColorScheme(TQvColorScheme value) override
-    {
-        TQuelvorLiquidIndicator::setColorScheme(value);
-        QExtensionManager* extensions = m_core->extensionManager();
+    auto* indicator = new TQuelvorLiquidIndicator(parent);
+    BrevoloDisplay::internals(*indicator).setDesigning(true, [core, indicator] {
+        QExtensionManager* extensions = core->extensionManager();
         if (!extensions)
             return;
-        auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(extensions, this);
+        auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(extensions, indicator);
         if (!sheet)
             return;
         for (const char* property : schemeColorProperties) {
@@ -45,13 +37,11 @@ public:
             if (index >= 0)
                 sheet->setChanged(index, true);
         }
-        if (QDesignerPropertyEditorInterface* editor = m_core->propertyEditor(); editor && editor->object() == this)
-            editor->setObject(this);
-    }
-
-private:
-    QDesignerFormEditorInterface* m_core;
-};
+        if (QDesignerPropertyEditorInterface* editor = core->propertyEditor(); editor && editor->object() == indicator)
+            editor->setObject(indicator);
+    });
+    return indicator;
+}
 
 } // namespace
 
@@ -86,7 +76,7 @@ QIcon IndicatorDesignerWidget::icon() const
     // The widget draws its own icon: one nine-segment cell showing "8", in the inverted silver scheme.
     TQuelvorLiquidIndicator cell;
     cell.setSignNumber(1);
-    cell.setIndicatorKind(ik9segment);
+    cell.setIndicatorKind(QvTypes::ik9segment);
     cell.setIndicatorGap(1);
     cell.setInnerBevelWidth(1);
     cell.setOuterBevelWidth(1);
@@ -94,7 +84,7 @@ QIcon IndicatorDesignerWidget::icon() const
     cell.Loaded();
     cell.setIndicatorWidth(22);
     cell.setIndicatorHeight(32);
-    cell.setColorScheme(csInvSilver);
+    cell.setColorScheme(QvTypes::csInvSilver);
     QCoreApplication::sendPostedEvents(&cell, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
     return QIcon(cell.grab());
 }
@@ -127,7 +117,7 @@ QString IndicatorDesignerWidget::domXml() const
 QWidget* IndicatorDesignerWidget::createWidget(QWidget* parent)
 {
     if (m_core)
-        return new DesignedIndicator(m_core, parent);
+        return designedIndicator(m_core, parent);
     return new TQuelvorLiquidIndicator(parent);
 }
 

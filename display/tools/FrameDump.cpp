@@ -2,6 +2,8 @@
 
 #include <span>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // Written by hand rather than through QJsonObject, which would sort the keys: the order here is the order a

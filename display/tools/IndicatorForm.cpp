@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QEnterEvent>
 
+using namespace QvTypes;
+
 namespace {
 
 // Where the main window puts its display, in the window's client coordinates.

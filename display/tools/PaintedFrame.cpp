@@ -1,8 +1,12 @@
 #include "display/tools/PaintedFrame.h"
 
 #include "display/DevicePixels.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QPainter>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
 {
@@ -30,11 +34,12 @@ QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
 
 Frame FrameAtRatio(const TQuelvorLiquidIndicator& indicator, qreal devicePixelRatio)
 {
-    if (indicator.frame().devicePixelRatio == devicePixelRatio)
-        return indicator.frame();
+    const TQuelvorLiquidIndicator::Private& inside = internals(indicator);
+    if (inside.frame().devicePixelRatio == devicePixelRatio)
+        return inside.frame();
     Frame frame;
-    RenderFrame(indicator.state(), indicator.isMoused(), indicator.size(), indicator.materials(),
-                indicator.palette(), frame, devicePixelRatio);
+    RenderFrame(inside.state(), inside.isMoused(), indicator.size(), inside.materials(), indicator.palette(), frame,
+                devicePixelRatio);
     PremaskFrame(frame);
     return frame;
 }

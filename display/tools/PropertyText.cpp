@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace QvTypes;
+
 namespace {
 
 std::optional<QVariant> enumerationValue(const QMetaProperty& property, const QString& text, QString& error)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // The largest side a control can have (the platform's window limit).

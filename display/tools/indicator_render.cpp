@@ -6,6 +6,7 @@
 #include "display/tools/IndicatorForm.h"
 #include "display/tools/PaintedFrame.h"
 #include "display/tools/RenderOptions.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -95,13 +99,14 @@ int main(int argc, char** argv)
                             .arg(lcd.width())
                             .arg(lcd.height()),
                         exitFailed);
-        const QImage shown = PaintedFrame(FrameAtRatio(lcd, options.scale), lcd.windowOutline());
+        const QImage shown = PaintedFrame(FrameAtRatio(lcd, options.scale), internals(lcd).windowOutline());
         if (!writeWholeFile(options.out, shown))
             return fail(QStringLiteral("cannot write \"%1\"").arg(options.out), exitFailed);
     }
     if (options.dump) {
         const Frame logical = FrameAtRatio(lcd, 1);
-        const QByteArray json = FrameDumpJson(lcd.size(), logical.polygons, logical.ClipRGN, lcd.windowOutline());
+        const QByteArray json =
+            FrameDumpJson(lcd.size(), logical.polygons, logical.ClipRGN, internals(lcd).windowOutline());
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         std::fputc('\n', stdout);
     }

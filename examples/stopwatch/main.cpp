@@ -13,6 +13,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using QvTypes::csMoray;
+using QvTypes::csPlasma;
+using QvTypes::ik5x7matrix;
+using QvTypes::ik9segment;
+using QvTypes::isThick;
+using QvTypes::maColor;
+
 namespace {
 
 // Minutes, seconds and tenths of a stopwatch reading, in milliseconds.

@@ -3,6 +3,7 @@
 #include "common/ApplicationTitle.h"
 #include "common/PxDialogs.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include "BuildVersion.h"
 
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 using namespace F_Brev;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -106,8 +108,8 @@ private slots:
         QCOMPARE(f.buttons(), idleButtons);
         QCOMPARE(f.window->size(), QSize(248, 128));
         QCOMPARE(f.window->LCD()->geometry(), QRect(8, 8, 193, 65));
-        QVERIFY(f.window->LCD()->isLoaded());
-        QCOMPARE(f.window->LCD()->IndicatorKind(), ik9segment);
+        QVERIFY(internals(*f.window->LCD()).isLoaded());
+        QCOMPARE(f.window->LCD()->IndicatorKind(), QvTypes::ik9segment);
         // The bevel runs from 4 pixels right of the web address to the right edge of Stop.
         const QLabel* web = f.window->LWeb();
         QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);

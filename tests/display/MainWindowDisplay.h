@@ -6,15 +6,15 @@
 
 #include <QString>
 
-inline IndicatorState mainWindowDisplay(const QString& text = QStringLiteral("00:00"))
+inline BrevoloDisplay::Pipeline::IndicatorState mainWindowDisplay(const QString& text = QStringLiteral("00:00"))
 {
-    IndicatorState state;
+    BrevoloDisplay::Pipeline::IndicatorState state;
     state.SignNumber = 5;
     state.IndicatorWidth = 193;
     state.IndicatorHeight = 65;
     state.IndicatorGap = 4;
     state.OuterBevelWidth = 1;
-    state.IndicatorKind = ik9segment;
+    state.IndicatorKind = QvTypes::ik9segment;
     state.IndicatorString = text;
     return state;
 }

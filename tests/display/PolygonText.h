@@ -9,10 +9,10 @@
 
 #include <span>
 
-inline QString polygonText(std::span<const TPoint> points)
+inline QString polygonText(std::span<const BrevoloDisplay::Pipeline::TPoint> points)
 {
     QStringList parts;
-    for (const TPoint &p : points)
+    for (const QPoint &p : points)
         parts << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
     return parts.join(QLatin1Char(' '));
 }

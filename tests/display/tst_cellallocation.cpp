@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 std::atomic<long> g_allocations{0};
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+using namespace BrevoloDisplay::Pipeline;
+
 
 class TestCellGeometry : public QObject
 {

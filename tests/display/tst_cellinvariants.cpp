@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace BrevoloDisplay::Pipeline;
+
 
 class TestCellInvariants : public QObject
 {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace BrevoloDisplay::Pipeline;
+
 
 class TestCharacterPatterns : public QObject
 {

@@ -4,6 +4,7 @@
 // marked as read from its form.
 
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -23,6 +24,9 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <memory>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -109,7 +113,7 @@ private slots:
         QVERIFY(owner);
         auto* lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
         QVERIFY2(lcd, "the form editor did not create the widget through the plugin");
-        QVERIFY(lcd->isDesigning());
+        QVERIFY(internals(*lcd).isDesigning());
 
         const QMetaEnum schemes = QMetaEnum::fromType<TQvColorScheme>();
         form->cursor()->setWidgetProperty(lcd, QStringLiteral("ColorScheme"), schemes.keyToValue(scheme));

@@ -3,6 +3,7 @@
 // themselves as the loader's do.
 
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "ui_self_loading_indicator.h"
 
 #include <QBuffer>
@@ -16,6 +17,9 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <memory>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -197,7 +201,7 @@ private slots:
         const std::unique_ptr<QWidget> form = loadDesignedForm();
         auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
-        QVERIFY(!lcd->isDesigning());
+        QVERIFY(!internals(*lcd).isDesigning());
         QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
         QCOMPARE(lcd->size(), QSize(193, 65));
         lcd->Loaded();
@@ -232,10 +236,10 @@ private slots:
         QVERIFY(form);
         auto* lcd = form->findChild<TQuelvorLiquidIndicator*>();
         QVERIFY(lcd);
-        QVERIFY(!lcd->isLoaded());
+        QVERIFY(!internals(*lcd).isLoaded());
         form->show();
         QCoreApplication::processEvents();
-        QCOMPARE(lcd->isLoaded(), loadsItself);
+        QCOMPARE(internals(*lcd).isLoaded(), loadsItself);
         QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
         // Only a loaded control turns at once.
         const QSize before = lcd->size();
@@ -287,7 +291,7 @@ private slots:
         auto* lcd = qobject_cast<TQuelvorLiquidIndicator*>(widget->createWidget(&parent));
         QVERIFY(lcd);
         QCOMPARE(QString::fromLatin1(lcd->metaObject()->className()), widget->name());
-        QCOMPARE(lcd->isDesigning(), inDesigner);
+        QCOMPARE(internals(*lcd).isDesigning(), inDesigner);
         lcd->setColorScheme(csBlack);
         QCOMPARE(lcd->BackColor(), backColor);
         if (inDesigner)

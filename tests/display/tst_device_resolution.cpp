@@ -14,6 +14,8 @@
 #include <cmath>
 #include <utility>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // The main window's display, turned and in a transparency mode.

@@ -20,6 +20,8 @@
 #include <limits>
 #include <optional>
 
+using namespace BrevoloDisplay::Pipeline;
+
 #if defined(__x86_64__) || defined(__i386__)
 #define BREVOLO_X87_ORACLE 1
 static_assert(std::numeric_limits<long double>::digits == 64, "the oracle is the 80-bit extended format");

@@ -13,6 +13,8 @@
 #include <limits>
 #include <map>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // The frame's pixel for a colour 0x00BBGGRR (red in the low byte).

@@ -8,6 +8,8 @@
 
 #include <numeric>
 
+using namespace BrevoloDisplay::Pipeline;
+
 namespace {
 
 // Cells as short texts: the character, then "+" when its point is lit.

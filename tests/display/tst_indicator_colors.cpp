@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace QvTypes;
+
 class TestIndicatorColors : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
 #include "display/QuelvorLiquidIndicator.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "FixedPalette.h"
 
 #include <QMouseEvent>
@@ -17,6 +18,9 @@
 #include <algorithm>
 
 #include <cmath>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -69,7 +73,8 @@ struct Form
     Frame expectedFrame(qreal ratio) const
     {
         Frame frame;
-        RenderFrame(lcd->state(), lcd->isMoused(), lcd->size(), lcd->materials(), lcd->palette(), frame, ratio);
+        const TQuelvorLiquidIndicator::Private& inside = internals(*lcd);
+        RenderFrame(inside.state(), inside.isMoused(), lcd->size(), inside.materials(), lcd->palette(), frame, ratio);
         return frame;
     }
 };
@@ -93,7 +98,7 @@ QString cutFault(Form& form, qreal ratio, int& outside)
     // The outline's pixels as a picture, looked up per pixel in constant time (QRegion::contains walks its rows).
     QImage inside(shown.size(), QImage::Format_Grayscale8);
     inside.fill(0);
-    for (const QRect& rect : OutlineRegion(*form.lcd->windowOutline(), ratio) & inside.rect())
+    for (const QRect& rect : OutlineRegion(*internals(*form.lcd).windowOutline(), ratio) & inside.rect())
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             std::fill_n(inside.scanLine(y) + rect.left(), rect.width(), uchar(1));
     outside = 0;
@@ -136,8 +141,8 @@ private slots:
         Form form(ratio, QStringLiteral("12:34"));
         QCOMPARE(form.lcd->devicePixelRatio(), ratio);
         const QSize device(qRound(193 * ratio), qRound(65 * ratio));
-        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), device);
-        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.size(), device);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.devicePixelRatio(), ratio);
 
         const QPixmap grabbed = form.lcd->grab();
         QCOMPARE(grabbed.size(), device);
@@ -158,7 +163,7 @@ private slots:
         Form form(ratio, QStringLiteral("12:34"), 450);
         QCOMPARE(form.lcd->size(), QSize(182, 182));
         const QPolygon outline{QPoint(0, 135), QPoint(136, -1), QPoint(182, 44), QPoint(46, 181)};
-        QCOMPARE(form.lcd->windowOutline(), std::optional<QPolygon>(outline));
+        QCOMPARE(internals(*form.lcd).windowOutline(), std::optional<QPolygon>(outline));
         const QRegion logical(outline, Qt::OddEvenFill);
         const QRegion mask = form.lcd->mask();
         if (ratio == 1)
@@ -181,7 +186,7 @@ private slots:
         QCOMPARE(form.window.childAt(origin + QPoint(60, 140)), form.lcd);
         QCOMPARE(form.window.childAt(origin + QPoint(4, 4)), nullptr);
         QCOMPARE(form.window.childAt(origin + QPoint(178, 178)), nullptr);
-        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.devicePixelRatio(), ratio);
     }
 
     // The turned display as a screen of ratio above 1 shows it: inside its outline drawn in device pixels the
@@ -203,7 +208,7 @@ private slots:
         const QString fault = cutFault(form, ratio, outside);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The four corners of the turned rectangle's box are outside.
-        const QSize shown = form.lcd->frame().CanvasBitmap.size();
+        const QSize shown = internals(*form.lcd).frame().CanvasBitmap.size();
         QVERIFY(outside > shown.width() * shown.height() / 4);
     }
 
@@ -245,7 +250,7 @@ private slots:
     {
         QFETCH(qreal, ratio);
         Form form(ratio, QStringLiteral("12:34"));
-        const QSize device = form.lcd->frame().CanvasBitmap.size();
+        const QSize device = internals(*form.lcd).frame().CanvasBitmap.size();
         QSignalSpy down(form.lcd, &TQuelvorLiquidIndicator::OnMouseDown);
         QSignalSpy moved(form.lcd, &TQuelvorLiquidIndicator::OnMouseMove);
         QSignalSpy up(form.lcd, &TQuelvorLiquidIndicator::OnMouseUp);
@@ -272,18 +277,18 @@ private slots:
     void followsTheScreen()
     {
         Form form(1, QStringLiteral("8.8:8"));
-        const QImage before = form.lcd->frame().CanvasBitmap;
+        const QImage before = internals(*form.lcd).frame().CanvasBitmap;
         QCOMPARE(before.devicePixelRatio(), 1.0);
         for (qreal ratio : {2.0, 1.25, 3.0}) {
-            const quint64 renders = form.lcd->renderCount();
+            const quint64 renders = internals(*form.lcd).renderCount();
             form.moveTo(ratio);
-            QVERIFY(form.lcd->renderCount() > renders);
-            QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), ratio);
-            QCOMPARE(form.lcd->frame().CanvasBitmap, form.expectedFrame(ratio).CanvasBitmap);
+            QVERIFY(internals(*form.lcd).renderCount() > renders);
+            QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.devicePixelRatio(), ratio);
+            QCOMPARE(internals(*form.lcd).frame().CanvasBitmap, form.expectedFrame(ratio).CanvasBitmap);
         }
         form.moveTo(1);
-        QCOMPARE(form.lcd->frame().CanvasBitmap.devicePixelRatio(), 1.0);
-        QCOMPARE(form.lcd->frame().CanvasBitmap, before);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.devicePixelRatio(), 1.0);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap, before);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "display/tools/PaintedFrame.h"
 #include "display/tools/PropertyText.h"
 #include "display/tools/RenderOptions.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "FixedPalette.h"
 
 #include <QDir>
@@ -26,6 +27,9 @@
 #include <functional>
 
 #include <sys/stat.h>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 Q_DECLARE_METATYPE(RenderOptions)
 
@@ -77,9 +81,10 @@ std::optional<Rendered> render(const QStringList& arguments, const std::optional
     if (error = form.build(*plan); !error.isEmpty())
         return std::nullopt;
     const TQuelvorLiquidIndicator& lcd = form.indicator();
-    return Rendered{PaintedFrame(FrameAtRatio(lcd, parsed.options->scale), lcd.windowOutline()),
-                    FrameDumpJson(lcd.size(), lcd.frame().polygons, lcd.frame().ClipRGN, lcd.windowOutline()),
-                    lcd.isMoused(), lcd.size()};
+    const TQuelvorLiquidIndicator::Private& inside = internals(lcd);
+    return Rendered{PaintedFrame(FrameAtRatio(lcd, parsed.options->scale), inside.windowOutline()),
+                    FrameDumpJson(lcd.size(), inside.frame().polygons, inside.frame().ClipRGN, inside.windowOutline()),
+                    inside.isMoused(), lcd.size()};
 }
 
 QJsonArray pointsJson(std::initializer_list<QPoint> points)

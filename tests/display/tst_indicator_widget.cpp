@@ -1,11 +1,15 @@
 #include "display/QuelvorLiquidIndicator.h"
 
 #include "display/FrameDrawing.h"
+#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QAccessible>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace BrevoloDisplay::Pipeline;
+using BrevoloDisplay::internals;
 
 namespace {
 
@@ -97,15 +101,15 @@ private slots:
     {
         TQuelvorLiquidIndicator lcd;
         QCOMPARE(lcd.size(), QSize(172, 36));
-        QVERIFY(!lcd.isLoaded());
+        QVERIFY(!internals(lcd).isLoaded());
         QVERIFY(lcd.testAttribute(Qt::WA_OpaquePaintEvent));
-        QCOMPARE(lcd.frame().CanvasBitmap.size(), QSize(172, 36));
-        QCOMPARE(lcd.frame().ClipRGN, std::nullopt);
-        QVERIFY(!lcd.windowOutline());
+        QCOMPARE(internals(lcd).frame().CanvasBitmap.size(), QSize(172, 36));
+        QCOMPARE(internals(lcd).frame().ClipRGN, std::nullopt);
+        QVERIFY(!internals(lcd).windowOutline());
         QCOMPARE(lcd.Indicatorstring(), QString());
         // Ten blank cells of seven segments and a point: everything unlit.
-        QCOMPARE(lcd.frame().polygons.GrayN, 80);
-        QCOMPARE(lcd.frame().polygons.BlackN, 0);
+        QCOMPARE(internals(lcd).frame().polygons.GrayN, 80);
+        QCOMPARE(internals(lcd).frame().polygons.BlackN, 0);
     }
 
     void publishedProperties_inDeclarationOrderWithDefaults()
@@ -181,7 +185,7 @@ private slots:
         form.lcd->setIndicatorGap(4);
         flushPostedRefreshes();
         const QVariant before = form.lcd->property(name.constData());
-        const quint64 renders = form.lcd->renderCount();
+        const quint64 renders = internals(*form.lcd).renderCount();
         QVERIFY(form.lcd->setProperty(name.constData(), value));
         // Read back in the type the row wrote: a material is written as an image and read as a picture, which
         // has no comparison of its own.
@@ -190,18 +194,18 @@ private slots:
         QCOMPARE(read == value, stored);
         if (!stored)
             QCOMPARE(form.lcd->property(name.constData()), before);
-        QCOMPARE(form.lcd->renderCount() > renders, rendered);
+        QCOMPARE(internals(*form.lcd).renderCount() > renders, rendered);
     }
 
     void indicatorstring_comparesCaseSensitively()
     {
         Form form;
         form.lcd->setIndicatorstring(QStringLiteral("ab"));
-        const quint64 renders = form.lcd->renderCount();
+        const quint64 renders = internals(*form.lcd).renderCount();
         form.lcd->setIndicatorstring(QStringLiteral("ab"));
-        QCOMPARE(form.lcd->renderCount(), renders);
+        QCOMPARE(internals(*form.lcd).renderCount(), renders);
         form.lcd->setIndicatorstring(QStringLiteral("aB"));
-        QCOMPARE(form.lcd->renderCount(), renders + 1);
+        QCOMPARE(internals(*form.lcd).renderCount(), renders + 1);
     }
 
     void colorScheme_onlyAfterLoading()
@@ -212,13 +216,13 @@ private slots:
         QCOMPARE(notLoaded.lcd->BackColor(), 0xDDDDDDu);
 
         Form form;
-        const quint64 renders = form.lcd->renderCount();
+        const quint64 renders = internals(*form.lcd).renderCount();
         form.lcd->setColorScheme(csBlack);
         QCOMPARE(form.lcd->BackColor(), 0x000000u);
         QCOMPARE(form.lcd->NumberForeColor1(), 0x0080FFu);
-        QCOMPARE(form.lcd->renderCount(), renders); // the colours show at the posted refresh
+        QCOMPARE(internals(*form.lcd).renderCount(), renders); // the colours show at the posted refresh
         flushPostedRefreshes();
-        QCOMPARE(form.lcd->renderCount(), renders + 1);
+        QCOMPARE(internals(*form.lcd).renderCount(), renders + 1);
         form.lcd->setBackColor(0x112233);
         form.lcd->setColorScheme(csBlack);
         QCOMPARE(form.lcd->BackColor(), 0x000000u);
@@ -241,13 +245,13 @@ private slots:
         QFETCH(QSize, size);
         QWidget window;
         auto* lcd = new TQuelvorLiquidIndicator(&window);
-        lcd->setDesigning(designing);
-        QCOMPARE(lcd->isDesigning(), designing);
+        internals(*lcd).setDesigning(designing);
+        QCOMPARE(internals(*lcd).isDesigning(), designing);
         lcd->setColorScheme(csBlack);
         lcd->setIndicatorAngle(900);
         QCOMPARE(lcd->BackColor(), backColor);
         QCOMPARE(lcd->size(), size);
-        QVERIFY(!lcd->isLoaded());
+        QVERIFY(!internals(*lcd).isLoaded());
     }
 
     void turnedSizeAndOutline_data()
@@ -273,11 +277,11 @@ private slots:
         QCOMPARE(form.lcd->pos(), QPoint(8, 8));
         QCOMPARE(form.lcd->IndicatorWidth(), 193);
         QCOMPARE(form.lcd->IndicatorHeight(), 65);
-        QVERIFY(form.lcd->windowOutline().has_value());
+        QVERIFY(internals(*form.lcd).windowOutline().has_value());
         if (!outline.isEmpty())
-            QCOMPARE(*form.lcd->windowOutline(), outline);
-        QCOMPARE(form.lcd->mask(), QRegion(*form.lcd->windowOutline(), Qt::OddEvenFill));
-        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), size);
+            QCOMPARE(*internals(*form.lcd).windowOutline(), outline);
+        QCOMPARE(form.lcd->mask(), QRegion(*internals(*form.lcd).windowOutline(), Qt::OddEvenFill));
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.size(), size);
     }
 
     void resizeBranches_data()
@@ -308,7 +312,7 @@ private slots:
         QCOMPARE(form.lcd->size(), finalSize);
         QCOMPARE(form.lcd->IndicatorWidth(), indicatorWidth);
         QCOMPARE(form.lcd->IndicatorHeight(), indicatorHeight);
-        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), finalSize);
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.size(), finalSize);
     }
 
     void mouseEnterAndLeave()
@@ -316,19 +320,19 @@ private slots:
         Form form;
         QSignalSpy entered(form.lcd, &TQuelvorLiquidIndicator::onMouseEnter);
         QSignalSpy left(form.lcd, &TQuelvorLiquidIndicator::onMouseExit);
-        const quint64 renders = form.lcd->renderCount();
+        const quint64 renders = internals(*form.lcd).renderCount();
         QEnterEvent enter(QPointF(5, 5), QPointF(13, 13), QPointF(13, 13));
         QCoreApplication::sendEvent(form.lcd, &enter);
-        QVERIFY(form.lcd->isMoused());
+        QVERIFY(internals(*form.lcd).isMoused());
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(form.lcd, &leave);
-        QVERIFY(!form.lcd->isMoused());
+        QVERIFY(!internals(*form.lcd).isMoused());
         QCOMPARE(entered.count(), 1);
         QCOMPARE(left.count(), 1);
         QCOMPARE(entered.first().first().value<TQuelvorLiquidIndicator*>(), form.lcd);
         // Each post renders once, none merged.
         flushPostedRefreshes();
-        QCOMPARE(form.lcd->renderCount(), renders + 2);
+        QCOMPARE(internals(*form.lcd).renderCount(), renders + 2);
     }
 
     void mouseButtons_areSignals_data()
@@ -425,10 +429,10 @@ private slots:
         Form form;
         form.lcd->setTransparentMode(tmAll);
         QVERIFY(!form.lcd->testAttribute(Qt::WA_OpaquePaintEvent));
-        QVERIFY(form.lcd->frame().ClipRGN.has_value());
+        QVERIFY(internals(*form.lcd).frame().ClipRGN.has_value());
         form.lcd->setTransparentMode(tmNone);
         QVERIFY(form.lcd->testAttribute(Qt::WA_OpaquePaintEvent));
-        QCOMPARE(form.lcd->frame().ClipRGN, std::nullopt);
+        QCOMPARE(internals(*form.lcd).frame().ClipRGN, std::nullopt);
     }
 
     // A loaded control ignores a size or angle whose turned box would pass 32767 pixels a side or 2^26 pixels in
@@ -476,7 +480,7 @@ private slots:
         form.lcd->setTransparentMode(TQvTransparentMode(mode));
         form.lcd->resize(9000, 9000);
         flushPostedRefreshes();
-        QVERIFY(form.lcd->frame().CanvasBitmap.isNull());
+        QVERIFY(internals(*form.lcd).frame().CanvasBitmap.isNull());
 
         // What painting the window puts where the control's corner is, over pixels that held something else.
         const QRect corner(form.lcd->pos(), QSize(48, 48));
@@ -494,7 +498,7 @@ private slots:
         Form form;
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setTransparentMode(tmAll);
-        const Frame& frame = form.lcd->frame();
+        const Frame& frame = internals(*form.lcd).frame();
         QVERIFY(frame.ClipRGN && !frame.ClipRGN->isEmpty());
         QCOMPARE(frame.Premasked.size(), frame.CanvasBitmap.size());
         for (int y = 0; y < frame.Premasked.height(); ++y)
@@ -506,7 +510,7 @@ private slots:
                     QCOMPARE(qAlpha(pixel), 0);
             }
         form.lcd->setTransparentMode(tmNone);
-        QVERIFY(form.lcd->frame().Premasked.isNull());
+        QVERIFY(internals(*form.lcd).frame().Premasked.isNull());
     }
 
     // What the widget puts on screen, through its own paint handler: the frame wherever the window outline and
@@ -535,10 +539,10 @@ private slots:
         form.lcd->setTransparentMode(TQvTransparentMode(mode));
         flushPostedRefreshes();
 
-        const Frame& frame = form.lcd->frame();
+        const Frame& frame = internals(*form.lcd).frame();
         QRegion visible(form.lcd->rect());
-        if (form.lcd->windowOutline())
-            visible &= QRegion(*form.lcd->windowOutline(), Qt::OddEvenFill);
+        if (internals(*form.lcd).windowOutline())
+            visible &= QRegion(*internals(*form.lcd).windowOutline(), Qt::OddEvenFill);
         if (frame.ClipRGN)
             visible &= *frame.ClipRGN;
         QVERIFY(visible != QRegion(form.lcd->rect()) || mode == tmNone);
@@ -555,19 +559,19 @@ private slots:
     {
         Form viaSetter;
         viaSetter.lcd->setIndicatorstring(QStringLiteral("12:34"));
-        const QImage expected = viaSetter.lcd->frame().CanvasBitmap.copy();
+        const QImage expected = internals(*viaSetter.lcd).frame().CanvasBitmap.copy();
 
         Form viaLoaded(false);
         viaLoaded.lcd->setIndicatorstring(QStringLiteral("12:34"));
         viaLoaded.lcd->Loaded();
-        QCOMPARE(viaLoaded.lcd->frame().CanvasBitmap, expected);
+        QCOMPARE(internals(*viaLoaded.lcd).frame().CanvasBitmap, expected);
 
         Form viaRefresh;
         viaRefresh.lcd->setIndicatorstring(QStringLiteral("12:34"));
         viaRefresh.lcd->setColorScheme(csSilver); // posts a refresh
         viaRefresh.lcd->setBackColor(0xDDDDDD);
         flushPostedRefreshes();
-        QCOMPARE(viaRefresh.lcd->frame().CanvasBitmap, expected);
+        QCOMPARE(internals(*viaRefresh.lcd).frame().CanvasBitmap, expected);
     }
 
     void backMaterial_alwaysPrepares()
@@ -576,12 +580,12 @@ private slots:
         QImage material(8, 8, QImage::Format_RGB32);
         material.fill(qRgb(100, 100, 100));
         form.lcd->setBackMaterial(material);
-        QCOMPARE(form.lcd->materials().backDark.pixel(0, 0), qRgb(36, 36, 36));
-        const quint64 renders = form.lcd->renderCount();
+        QCOMPARE(internals(*form.lcd).materials().backDark.pixel(0, 0), qRgb(36, 36, 36));
+        const quint64 renders = internals(*form.lcd).renderCount();
         form.lcd->setBackMaterial(material);
-        QCOMPARE(form.lcd->renderCount(), renders + 1);
+        QCOMPARE(internals(*form.lcd).renderCount(), renders + 1);
         form.lcd->setMaterialShadowMode(msmLight);
-        QCOMPARE(form.lcd->materials().backShadow.pixel(0, 0), qRgb(132, 132, 132));
+        QCOMPARE(internals(*form.lcd).materials().backShadow.pixel(0, 0), qRgb(132, 132, 132));
     }
 
     void accessibleText_followsTheString()
@@ -687,14 +691,14 @@ private slots:
             form.lcd->Loaded();
         flushPostedRefreshes();
         QVERIFY(form.lcd->width() <= 32767 && form.lcd->height() <= 32767);
-        const PolygonLists& polygons = form.lcd->frame().polygons;
+        const PolygonLists& polygons = internals(*form.lcd).frame().polygons;
         QCOMPARE(qsizetype(polygons.BlackN), qsizetype(polygons.blackVertex.size()));
         QCOMPARE(qsizetype(polygons.GrayN), qsizetype(polygons.grayVertex.size()));
-        QCOMPARE(form.lcd->frame().CanvasBitmap.size(), form.lcd->size());
+        QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.size(), form.lcd->size());
         // The window's outline is the turned indicator in the control, up to the pixel its rounded corners may
         // reach past the edge.
-        QVERIFY(form.lcd->windowOutline().has_value());
-        const QRect outline = form.lcd->windowOutline()->boundingRect();
+        QVERIFY(internals(*form.lcd).windowOutline().has_value());
+        const QRect outline = internals(*form.lcd).windowOutline()->boundingRect();
         QVERIFY2(form.lcd->rect().adjusted(-1, -1, 1, 1).contains(outline),
                  qPrintable(QStringLiteral("outline %1, %2 to %3, %4 in a control of %5 x %6")
                                 .arg(outline.left())

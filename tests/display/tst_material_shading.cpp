@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace BrevoloDisplay::Pipeline;
+
 class TestMaterialShading : public QObject
 {
     Q_OBJECT
