@@ -2,6 +2,7 @@
 // screen per ratio).
 #include "app/F_Brev2.h"
 #include "resources/ProgramResources.h"
+#include "tests/display/ScreenOfRatio.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,14 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QScreen* screenOfRatio(qreal ratio)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->devicePixelRatio() == ratio)
-            return screen;
-    return nullptr;
-}
 
 QImage argb(const QImage& image)
 {

@@ -8,6 +8,7 @@
 #include "display/QuelvorLiquidIndicator.h"
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "FixedPalette.h"
+#include "ScreenOfRatio.h"
 
 #include <QMouseEvent>
 #include <QScreen>
@@ -23,14 +24,6 @@ using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
 namespace {
-
-QScreen* screenOfRatio(qreal ratio)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->devicePixelRatio() == ratio)
-            return screen;
-    return nullptr;
-}
 
 // The main window's display on a window of its own, loaded, shown on the screen of the given ratio.
 struct Form
