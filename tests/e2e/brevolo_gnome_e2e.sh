@@ -59,26 +59,8 @@ SETTINGS
 touch "$XDG_DATA_HOME/gnome-shell/lock-warning-shown"
 private_bus_use GSETTINGS_BACKEND
 
-# The system bus: nobody else on it.
-cat >"$x_work/system.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$x_work/system_bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$x_work/system.conf" --nofork --nopidfile >"$x_work/system-bus.log" 2>&1 &
-x_pids+=($!)
-wait_until 10 test -S "$x_work/system_bus" || { echo "FAIL: no system bus:"; cat "$x_work/system-bus.log"; exit 1; }
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$x_work/system_bus"
+# The shell dies at start in its login-manager code without a system bus.
+private_system_bus_start || exit 1
 
 export WAYLAND_DISPLAY="brevolo-gnome-$$"
 gnome-shell --wayland --headless --no-x11 --virtual-monitor 1024x768 --wayland-display="$WAYLAND_DISPLAY" \

@@ -64,6 +64,31 @@ private_bus_use() {
     org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$pairs" >/dev/null
 }
 
+# Starts a system bus of our own in $x_work (x_session.sh), for the desktop services that will not run without
+# one (GNOME's session manager and shell); like the session bus it starts no services, and anyone may own or call
+# any name on it. Exports DBUS_SYSTEM_BUS_ADDRESS; fails, showing the bus's log, when it does not come up.
+private_system_bus_start() {
+  cat >"$x_work/system.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$x_work/system_bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$x_work/system.conf" --nofork --nopidfile >"$x_work/system-bus.log" 2>&1 &
+  x_pids+=($!)
+  wait_until 10 test -S "$x_work/system_bus" || { echo "FAIL: no system bus:"; cat "$x_work/system-bus.log"; return 1; }
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$x_work/system_bus"
+}
+
 # Checks print one line each; `failures` counts the failed ones.
 failures=0
 ok() { echo "ok   $*"; }

@@ -64,28 +64,8 @@ trap 'x_session_stop; remove_scope' EXIT
 private_bus_use
 settings="$XDG_CONFIG_HOME/Vantreo/Brev.conf"
 
-# A system bus of our own for the session manager, which will not run without one; like the session bus, it
-# starts no services.
-cat >"$x_work/system.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:dir=$x_work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$x_work/system.conf" --nofork --print-address=3 3>"$x_work/system-bus" \
-  >"$x_work/system-bus.log" 2>&1 &
-x_pids+=($!)
-wait_until 10 test -s "$x_work/system-bus" || { echo "FAIL: no system bus"; cat "$x_work/system-bus.log"; exit 1; }
-export DBUS_SYSTEM_BUS_ADDRESS
-DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$x_work/system-bus")
+# The session manager will not run without a system bus.
+private_system_bus_start || exit 1
 
 # What the desktop's services see: a GNOME desktop, settings in memory, no accessibility bus to look for.
 export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
