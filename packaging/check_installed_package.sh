@@ -114,8 +114,8 @@ installed_only libbrevolodisplay2 libbrevolodisplay-dev
 bash "$here/examples/build_against_installed.sh" --installed /usr "$here/examples/stopwatch"
 ok "libbrevolodisplay-dev: examples/stopwatch built against /usr and ran"
 
-# 4. The Designer plugin.
-[[ $(depends_of libbrevolodisplay-designer) == *"libbrevolodisplay2 (>= "* ]] ||
+# 4. The Designer plugin, built against the library's private header: for its own build of the library only.
+[[ $(depends_of libbrevolodisplay-designer) == *"libbrevolodisplay2 (= $version)"* ]] ||
   fail "libbrevolodisplay-designer depends on: $(depends_of libbrevolodisplay-designer)"
 apt_quiet install "${deb[libbrevolodisplay-designer]}"
 installed_only libbrevolodisplay2 libbrevolodisplay-dev libbrevolodisplay-designer
