@@ -5,18 +5,20 @@
 option(BREVOLO_WERROR "Treat compiler warnings as errors" OFF)
 option(BREVOLO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
-# Beyond the program, the tests need Qt's UiTools and Designer (qt6-tools-dev) and xcb (libxcb1-dev). Their
-# default follows what is there when the build folder is first configured; ON asks for them and fails without.
-find_package(Qt6 6.4 QUIET OPTIONAL_COMPONENTS Test UiTools Designer)
+# Beyond the program, the tests need Qt's UiTools and Designer (qt6-tools-dev), its SVG renderer (qt6-svg-dev) and
+# xcb (libxcb1-dev). Their default follows what is there when the build folder is first configured; ON asks for
+# them and fails without.
+find_package(Qt6 6.4 QUIET OPTIONAL_COMPONENTS Test UiTools Designer Svg)
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(xcb_for_tests QUIET xcb)
 endif()
 set(tests_default OFF)
-if(Qt6Test_FOUND AND Qt6UiTools_FOUND AND Qt6Designer_FOUND AND xcb_for_tests_FOUND)
+if(Qt6Test_FOUND AND Qt6UiTools_FOUND AND Qt6Designer_FOUND AND Qt6Svg_FOUND AND xcb_for_tests_FOUND)
   set(tests_default ON)
 elseif(NOT DEFINED BREVOLO_TESTS)
-  message(STATUS "Tests left out: they need qt6-tools-dev and libxcb1-dev (scripts/setup.sh test installs them)")
+  message(STATUS "Tests left out: they need qt6-tools-dev, qt6-svg-dev and libxcb1-dev (scripts/setup.sh test installs "
+                 "them)")
 endif()
 option(BREVOLO_TESTS "Build the tests and register them with ctest, the fuzz targets' deterministic runs among them"
        ${tests_default})
