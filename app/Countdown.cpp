@@ -76,6 +76,7 @@ void Countdown::Tick()
     if (elapsed < runLength) {
         const std::uint32_t remaining = m_presetSeconds - elapsed / 1000u;
         ShowTime(remaining);
+        call(m_hooks.remainingSink, remaining);
         call(m_hooks.progressSink, PassedShare(remaining, m_presetSeconds));
         return;
     }

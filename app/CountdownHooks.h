@@ -24,6 +24,8 @@ struct CountdownHooks {
     // Receives, at every tick while running, the share of the run that has passed: 0 at first, below 1, changing
     // with the time text once a second. The progress ends when the run is over.
     std::function<void(double)> progressSink;
+    // Receives, at every tick while running, the remaining whole seconds that are shown.
+    std::function<void(std::uint32_t)> remainingSink;
     // Handles the pending events, so that a new display and title are painted at once.
     std::function<void()> messagePump;
     // Blocks the thread for the given milliseconds.

@@ -55,7 +55,8 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_setup(std::move(setup)),
       m_ui(std::make_unique<Ui::TFBrev>()),
-      m_countdown(windowHooks(), m_setup.timeSeparator)
+      m_countdown(windowHooks(), m_setup.timeSeparator),
+      m_trayFeed(m_setup.tray, m_setup.timeSeparator)
 {
     ProgramResources::Initialize();
     InstallWindowAccessibility();
@@ -99,12 +100,22 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
     m_ui->BBStart->setFocus();
 
+    if (m_setup.tray)
+        m_setup.tray->SetActions([this] { showWindowForUser(); }, [this] {
+            if (m_countdown.Running())
+                BBStopClick();
+        });
+
     FormCreate();
     m_timer.start();
 }
 
 TFBrev::~TFBrev()
 {
+    if (m_setup.tray) {
+        m_setup.tray->SetActions({}, {});
+        m_setup.tray->Hide();
+    }
     qApp->removeEventFilter(this);
     FormDestroy();
 }
@@ -134,7 +145,12 @@ CountdownHooks TFBrev::windowHooks()
         if (m_setup.taskbarProgress)
             m_setup.taskbarProgress->Show(passed);
     };
+    hooks.remainingSink = [this](std::uint32_t remaining) {
+        m_trayFeed.Show({remaining, m_countdown.PresetSeconds(), false});
+    };
     hooks.runBegins = [this] {
+        const std::uint32_t preset = m_countdown.PresetSeconds();
+        m_trayFeed.Show({preset, preset, false});
         if (m_setup.sessionEnd)
             m_setup.sessionEnd->Inhibit(QString::fromUtf16(SessionEndReasons[PxDialogs::LangIndex]));
     };
@@ -152,10 +168,13 @@ CountdownHooks TFBrev::windowHooks()
         activateWindow();
     };
     hooks.showAlertModally = [this] {
+        // The tray asks for attention while the alert is open, and goes with it.
+        m_trayFeed.Show({0, m_countdown.PresetSeconds(), true});
         if (m_setup.showAlertModally)
             m_setup.showAlertModally();
         else if (F_Brev2::FBrev2)
             F_Brev2::FBrev2->exec();
+        m_trayFeed.Hide();
     };
     hooks.closeMainWindow = [this] { close(); };
     return hooks;
@@ -198,6 +217,17 @@ void TFBrev::showTitle()
     if (!handle)
         return;
     handle->setTitle(m_countdown.Running() ? PxUtils::ApplicationTitle() : windowTitle());
+}
+
+void TFBrev::showWindowForUser()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    if (F_Brev2::FBrev2 && F_Brev2::FBrev2->isVisible()) {
+        F_Brev2::FBrev2->raise();
+        F_Brev2::FBrev2->activateWindow();
+    }
 }
 
 void TFBrev::FormDestroy()
@@ -329,6 +359,7 @@ void TFBrev::BBStopClick()
         m_ui->BBDec->setEnabled(true);
         m_ui->BBInc->setEnabled(true);
     });
+    m_trayFeed.Hide();
     m_ui->BBStart->setFocus();
 }
 

@@ -6,7 +6,9 @@
 // itself when the command line asks for it.
 
 #include "app/Countdown.h"
+#include "app/CountdownTrayFeed.h"
 #include "app/LocaleFormat.h"
+#include "platform/CountdownTray.h"
 #include "platform/ProgramArguments.h"
 #include "platform/SessionEndInhibitor.h"
 #include "platform/SettingsStore.h"
@@ -44,6 +46,8 @@ struct MainWindowSetup {
     std::shared_ptr<platform::TaskbarProgress> taskbarProgress = platform::LauncherEntryTaskbarProgress();
     // Asks the desktop session not to end while a countdown runs.
     std::shared_ptr<platform::SessionEndInhibitor> sessionEnd = platform::DesktopSessionEndInhibitor();
+    // The item in the desktop's tray from Start to the end of the alert.
+    std::shared_ptr<platform::CountdownTray> tray = platform::DesktopCountdownTray();
 };
 
 // True when the arguments after the program's path hold the switch START after "-" or "/", in any letter case.
@@ -116,10 +120,13 @@ private:
     CountdownHooks windowHooks();
     // Gives the window system the title this window shows now: its caption, or the application title.
     void showTitle();
+    // Brings the main window back for the user (the tray's click), and the alert above it while it is open.
+    void showWindowForUser();
 
     MainWindowSetup m_setup;
     std::unique_ptr<Ui::TFBrev> m_ui;
     Countdown m_countdown;
+    CountdownTrayFeed m_trayFeed;
     std::int32_t m_cmdLinePreset = 0;
     QTimer m_timer;
     QTimer m_timerBtn;

@@ -25,6 +25,17 @@ const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount] = {
     {u"На 15 секунд больше", u"На 15 секунд меньше"},
 };
 
+const char16_t* const TrayStrings[PxDialogs::LanguageCount][TrayStringCount] = {
+    {u"%1 left", u"Show Brevolo"},
+    {u"Zbývá %1", u"Zobrazit Brevolo"},
+    {u"Noch %1", u"Brevolo anzeigen"},
+    {u"Quedan %1", u"Mostrar Brevolo"},
+    {u"Faltam %1", u"Mostrar Brevolo"},
+    {u"Il reste %1", u"Afficher Brevolo"},
+    {u"Mancano %1", u"Mostra Brevolo"},
+    {u"Осталось %1", u"Показать Brevolo"},
+};
+
 const char16_t* const SessionEndReasons[PxDialogs::LanguageCount] = {
     u"The tea is steeping",
     u"Čaj se louhuje",

@@ -14,6 +14,11 @@ extern const char16_t* const MainStrings[PxDialogs::LanguageCount][MainStringCou
 inline constexpr int StepStringCount = 2;
 extern const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCount];
 
+// The tray item's texts: 0 the remaining time in its tooltip ("%1" stands for the time, mm:ss), 1 the menu entry
+// that shows the main window.
+inline constexpr int TrayStringCount = 2;
+extern const char16_t* const TrayStrings[PxDialogs::LanguageCount][TrayStringCount];
+
 // Why the session should not end while a countdown runs, for the desktop to show when the user logs out.
 extern const char16_t* const SessionEndReasons[PxDialogs::LanguageCount];
 

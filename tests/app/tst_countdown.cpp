@@ -308,6 +308,31 @@ private slots:
         QCOMPARE(m_progress, progress);
     }
 
+    // The remaining seconds go out with every tick while running, the same that the display shows; never while
+    // idle, and not at the end (the alert takes over there).
+    void remaining_followsTheDisplay()
+    {
+        CountdownHooks hooks = fakeHooks();
+        QList<std::uint32_t> remaining;
+        QStringList displayed;
+        hooks.remainingSink = [&](std::uint32_t seconds) {
+            remaining << seconds;
+            displayed << m_display;
+        };
+        Countdown c(hooks, u':');
+        c.SetPresetSeconds(3);
+        c.Tick();
+        c.Start();
+        while (c.Running()) {
+            c.Tick();
+            m_now += Countdown::TickIntervalMilliseconds;
+        }
+        c.Tick();
+        QCOMPARE(remaining, (QList<std::uint32_t>{3, 3, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1}));
+        QCOMPARE(displayed.first(), QStringLiteral("00:03"));
+        QCOMPARE(displayed.last(), QStringLiteral("00:01"));
+    }
+
     void emptyHooks_doNothing()
     {
         Countdown c(CountdownHooks{}, u':');
