@@ -158,9 +158,12 @@ void StatusNotifierCountdownTray::takeOffBus()
     m_serviceName.clear();
     m_bus->unregisterObject(QString::fromLatin1(S::ItemPath));
     m_bus->unregisterObject(QString::fromLatin1(S::MenuPath));
-    // Later: this may run inside one of their own calls (Stop from the menu).
+    // Later: this may run inside one of their own calls (Stop from the menu). Forgotten now, so that a Show()
+    // right after this one puts a new item on the bus.
     m_item->deleteLater();
     m_menu->deleteLater();
+    m_item = nullptr;
+    m_menu = nullptr;
     m_icons.reset();
 }
 

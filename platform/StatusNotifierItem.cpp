@@ -102,4 +102,10 @@ void StatusNotifierItem::ContextMenu(int /*x*/, int /*y*/) {}
 
 void StatusNotifierItem::Scroll(int /*delta*/, const QString& /*orientation*/) {}
 
+void StatusNotifierItem::ProvideXdgActivationToken(const QString& token)
+{
+    // Qt's Wayland shell takes the token from here at the window's next activation request, and uses it once.
+    qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+}
+
 } // namespace platform

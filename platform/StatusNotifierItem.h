@@ -116,6 +116,10 @@ public slots:
     void SecondaryActivate(int x, int y);
     void ContextMenu(int x, int y);
     void Scroll(int delta, const QString& orientation);
+    // KDE's addition: before it passes on a click, the tray hands over a token with which the program may bring
+    // its window to the front on Wayland (xdg-activation), where the compositor refuses that to a program the
+    // user is not working in.
+    void ProvideXdgActivationToken(const QString& token);
 
 signals:
     void NewTitle();

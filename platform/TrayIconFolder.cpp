@@ -26,7 +26,7 @@ TrayIconFolder::TrayIconFolder()
     if (runtime.isEmpty())
         return;
     auto folder = std::make_unique<QTemporaryDir>(QDir(runtime).filePath(QStringLiteral("brevolo-tray-XXXXXX")));
-    if (folder->isValid())
+    if (folder->isValid() && QDir(folder->path()).mkpath(QStringLiteral("icons/") + QLatin1String(PicturesFolder)))
         m_folder = std::move(folder);
 }
 
@@ -34,14 +34,14 @@ TrayIconFolder::~TrayIconFolder() = default;
 
 QString TrayIconFolder::path() const
 {
-    return m_folder ? m_folder->path() : QString();
+    return m_folder ? m_folder->filePath(QStringLiteral("icons")) : QString();
 }
 
 bool TrayIconFolder::add(const TrayPicture& picture)
 {
     if (!m_folder || picture.name.isEmpty())
         return false;
-    const QDir folder(m_folder->path());
+    const QDir folder(QDir(path()).filePath(QString::fromLatin1(PicturesFolder)));
     return writeOnce(folder.filePath(picture.name + QStringLiteral(".svg")), picture.svg) &&
            writeOnce(folder.filePath(picture.name + QStringLiteral("-symbolic.svg")), picture.symbolicSvg);
 }

@@ -145,7 +145,7 @@ QPainterPath PieSector(int step, QPointF centre, qreal radius)
 
 QString Name(int step)
 {
-    return QStringLiteral("brevolo-countdown-%1").arg(std::clamp(step, 0, PieSteps), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("brevolo_countdown_%1").arg(std::clamp(step, 0, PieSteps), 2, 10, QLatin1Char('0'));
 }
 
 QByteArray ColourSvg(int step)

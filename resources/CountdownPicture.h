@@ -29,7 +29,10 @@ int PieStep(double passedShare);
 // disc at PieSteps.
 QPainterPath PieSector(int step, QPointF centre, qreal radius);
 
-// The name of the pictures of `step`, for the tray to tell them apart: "brevolo-countdown-00" to "-60".
+// The name of the pictures of `step`, for the tray to tell them apart: "brevolo_countdown_00" to "_60". No "-" in
+// it: an icon lookup that does not find a name in the desktop's theme drops its last "-" part and tries again, and
+// "brevolo-countdown-30" would end at the program's installed icon ("brevolo") before the tray's own folder is
+// looked at.
 QString Name(int step);
 
 // The pictures of `step` as SVG documents: the cup in its colours, and the one-colour form.

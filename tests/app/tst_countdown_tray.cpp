@@ -191,8 +191,8 @@ private slots:
         QStringList pictures;
         for (const auto& state : tray->shown)
             pictures << state.picture.name;
-        QCOMPARE(pictures, QStringList({"brevolo-countdown-00", "brevolo-countdown-00", "brevolo-countdown-15",
-                                        "brevolo-countdown-60"}));
+        QCOMPARE(pictures, QStringList({"brevolo_countdown_00", "brevolo_countdown_00", "brevolo_countdown_15",
+                                        "brevolo_countdown_60"}));
         QVERIFY(tray->shown[1].picture.svg == tray->shown[0].picture.svg);
         QVERIFY(tray->shown[2].picture.svg != tray->shown[1].picture.svg);
         QVERIFY(!tray->shown[2].picture.symbolicSvg.isEmpty());
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(f.duringAlert.has_value());
         QVERIFY(f.duringAlert->needsAttention);
         QCOMPARE(f.duringAlert->label, QStringLiteral("00:00"));
-        QCOMPARE(f.duringAlert->picture.name, QStringLiteral("brevolo-countdown-60"));
+        QCOMPARE(f.duringAlert->picture.name, QStringLiteral("brevolo_countdown_60"));
         QCOMPARE(f.duringAlert->toolTip, QStringLiteral("Your tea is prepared"));
         QVERIFY(!f.tray->visible);
         QCOMPARE(f.tray->hidden, 1);

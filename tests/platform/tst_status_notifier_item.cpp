@@ -85,7 +85,7 @@ class TestStatusNotifierItem : public QObject
     static CountdownTrayState state(const QString& label, bool attention = false)
     {
         CountdownTrayState s;
-        s.picture = {QStringLiteral("brevolo-countdown-15"), QByteArray("<svg>colour</svg>"),
+        s.picture = {QStringLiteral("brevolo_countdown_15"), QByteArray("<svg>colour</svg>"),
                      QByteArray("<svg>one colour</svg>")};
         s.toolTip = label + QStringLiteral(" left");
         s.label = label;
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(item.value(QStringLiteral("Id")).toString(), QStringLiteral("brevolo"));
         QCOMPARE(item.value(QStringLiteral("Title")).toString(), QStringLiteral("Brevolo"));
         QCOMPARE(item.value(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
-        QCOMPARE(item.value(QStringLiteral("IconName")).toString(), QStringLiteral("brevolo-countdown-15"));
+        QCOMPARE(item.value(QStringLiteral("IconName")).toString(), QStringLiteral("brevolo_countdown_15"));
         QCOMPARE(item.value(QStringLiteral("XAyatanaLabel")).toString(), QStringLiteral("02:59"));
         QCOMPARE(item.value(QStringLiteral("XAyatanaLabelGuide")).toString(), QStringLiteral("00:00"));
         QCOMPARE(item.value(QStringLiteral("ItemIsMenu")).toBool(), false);
@@ -219,14 +219,17 @@ private slots:
         QCOMPARE(toolTip.title, QStringLiteral("Brevolo"));
         QCOMPARE(toolTip.text, QStringLiteral("02:59 left"));
 
-        // The pictures, where the item says they are, under the names icon lookups use.
-        const QDir icons(item.value(QStringLiteral("IconThemePath")).toString());
-        QFile colour(icons.filePath(QStringLiteral("brevolo-countdown-15.svg")));
-        QFile symbolic(icons.filePath(QStringLiteral("brevolo-countdown-15-symbolic.svg")));
+        // The pictures, where the item says they are, under the names icon lookups use, as a part of the hicolor
+        // theme in an application's icon folder.
+        const QDir themePath(item.value(QStringLiteral("IconThemePath")).toString());
+        QCOMPARE(themePath.dirName(), QStringLiteral("icons"));
+        const QDir icons(themePath.filePath(QStringLiteral("hicolor/scalable/apps")));
+        QFile colour(icons.filePath(QStringLiteral("brevolo_countdown_15.svg")));
+        QFile symbolic(icons.filePath(QStringLiteral("brevolo_countdown_15-symbolic.svg")));
         QVERIFY(colour.open(QIODevice::ReadOnly) && symbolic.open(QIODevice::ReadOnly));
         QCOMPARE(colour.readAll(), QByteArray("<svg>colour</svg>"));
         QCOMPARE(symbolic.readAll(), QByteArray("<svg>one colour</svg>"));
-        QVERIFY(icons.absolutePath().startsWith(m_runtime.path()));
+        QVERIFY(themePath.absolutePath().startsWith(m_runtime.path()));
 
         // The types the protocol gives, as introspection announces them: trays build their proxies from these.
         const QDBusMessage introspection =
@@ -289,6 +292,12 @@ private slots:
         call(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface), QStringLiteral("Activate"),
              {10, 20});
         QTRY_COMPARE(shows, 1);
+        // The token a tray hands over before a click is where Qt's Wayland shell takes it from.
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        call(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface),
+             QStringLiteral("ProvideXdgActivationToken"), {QStringLiteral("kwin-42")});
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("kwin-42"));
+        qunsetenv("XDG_ACTIVATION_TOKEN");
         call(probe, name, QStringLiteral("/MenuBar"), menu, QStringLiteral("Event"),
              {2, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
         QTRY_COMPARE(stops, 1);
@@ -328,7 +337,7 @@ private slots:
 
         m_signals.clear();
         CountdownTrayState end = state(QStringLiteral("00:00"), true);
-        end.picture.name = QStringLiteral("brevolo-countdown-60");
+        end.picture.name = QStringLiteral("brevolo_countdown_60");
         tray.Show(end);
         QTRY_COMPARE(members().size(), 5);
         QCOMPARE(members(), QStringList({"NewIcon", "NewToolTip", "XAyatanaNewLabel", "NewStatus",
@@ -340,7 +349,7 @@ private slots:
         QCOMPARE(updated.first().properties.value(QStringLiteral("enabled")), QVariant(false));
         const QVariantMap item = allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
         QCOMPARE(item.value(QStringLiteral("Status")).toString(), QStringLiteral("NeedsAttention"));
-        QCOMPARE(item.value(QStringLiteral("IconName")).toString(), QStringLiteral("brevolo-countdown-60"));
+        QCOMPARE(item.value(QStringLiteral("IconName")).toString(), QStringLiteral("brevolo_countdown_60"));
 
         // The same state again says nothing.
         m_signals.clear();

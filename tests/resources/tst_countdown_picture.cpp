@@ -182,9 +182,9 @@ private slots:
 
     void names()
     {
-        QCOMPARE(Name(0), QStringLiteral("brevolo-countdown-00"));
-        QCOMPARE(Name(PieStep(0.25)), QStringLiteral("brevolo-countdown-15"));
-        QCOMPARE(Name(PieSteps), QStringLiteral("brevolo-countdown-60"));
+        QCOMPARE(Name(0), QStringLiteral("brevolo_countdown_00"));
+        QCOMPARE(Name(PieStep(0.25)), QStringLiteral("brevolo_countdown_15"));
+        QCOMPARE(Name(PieSteps), QStringLiteral("brevolo_countdown_60"));
     }
 };
 
