@@ -47,6 +47,10 @@ test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
 test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
 # The tray item's pictures, drawn by Qt's SVG renderer in their unit test.
 test_packages+=(qt6-svg-dev)
+# The KDE Plasma run: KWin on Wayland with Plasma's shell, Qt 5's Wayland plugin that Plasma draws with, and for the
+# test's own keyboard and pointer KDE's protocol descriptions and the Wayland client library; gdb keeps the stack of
+# a run that does not end.
+test_packages+=(kwin-wayland plasma-workspace plasma-desktop qtwayland5 plasma-wayland-protocols libwayland-dev gdb)
 # clang with libFuzzer, for the fuzz build.
 fuzz_packages=(clang libclang-rt-14-dev)
 # Locales the tests switch to; the time separator test needs one with ".".
