@@ -26,4 +26,16 @@ std::optional<QDBusConnection> SessionBusIfAny()
     return bus;
 }
 
+std::optional<QDBusConnection> OwnSessionBusConnection(const QString& name)
+{
+    if (!SessionBusNamed(QProcessEnvironment::systemEnvironment()))
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return std::nullopt;
+    }
+    return bus;
+}
+
 } // namespace platform

@@ -15,4 +15,8 @@ bool SessionBusNamed(const QProcessEnvironment& environment);
 // The session bus, connected on the first call; empty when there is none or it cannot be reached.
 std::optional<QDBusConnection> SessionBusIfAny();
 
+// A connection of its own to the session bus, under `name` (QDBusConnection::disconnectFromBus(name) ends it, and
+// with it everything it offered on the bus); empty when there is no session bus or it cannot be reached.
+std::optional<QDBusConnection> OwnSessionBusConnection(const QString& name);
+
 } // namespace platform

@@ -5,7 +5,6 @@
 #include "platform/StatusNotifierItem.h"
 #include "platform/TrayIconFolder.h"
 
-#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -22,19 +21,14 @@ namespace {
 constexpr QDBusConnection::RegisterOptions Exported =
     QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals;
 
-// Items of this process so far; every new item gets a name of its own, so that a tray never mistakes it for one
-// it has just seen go.
+// Items of this process so far: each connection of an item gets a name of its own.
 int itemSerial = 0;
 
 } // namespace
 
-QString StatusNotifierServiceName(qint64 pid, int serial)
-{
-    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(pid).arg(serial);
-}
-
-StatusNotifierCountdownTray::StatusNotifierCountdownTray(BusSource bus)
-    : m_busSource(std::move(bus))
+StatusNotifierCountdownTray::StatusNotifierCountdownTray(BusSource bus, ItemBusSource itemBus)
+    : m_busSource(std::move(bus)),
+      m_itemBusSource(std::move(itemBus))
 {
 }
 
@@ -111,6 +105,9 @@ void StatusNotifierCountdownTray::onWatcherLookedUp(QDBusPendingCallWatcher* cal
 
 void StatusNotifierCountdownTray::putOnBus()
 {
+    m_itemBus = m_itemBusSource ? m_itemBusSource(QStringLiteral("brevolo-tray-%1").arg(++itemSerial)) : std::nullopt;
+    if (!m_itemBus)
+        return;
     RegisterStatusNotifierTypes();
     RegisterDBusMenuTypes();
     m_icons = std::make_unique<TrayIconFolder>();
@@ -126,13 +123,8 @@ void StatusNotifierCountdownTray::putOnBus()
     });
     // Complete before the tray first reads it.
     apply();
-    if (!m_bus->registerObject(QString::fromLatin1(S::ItemPath), m_item, Exported) ||
-        !m_bus->registerObject(QString::fromLatin1(S::MenuPath), m_menu, Exported)) {
-        takeOffBus();
-        return;
-    }
-    m_serviceName = StatusNotifierServiceName(QCoreApplication::applicationPid(), ++itemSerial);
-    if (!m_bus->registerService(m_serviceName)) {
+    if (!m_itemBus->registerObject(QString::fromLatin1(S::ItemPath), m_item, Exported) ||
+        !m_itemBus->registerObject(QString::fromLatin1(S::MenuPath), m_menu, Exported)) {
         takeOffBus();
         return;
     }
@@ -144,20 +136,22 @@ void StatusNotifierCountdownTray::registerWithWatcher()
     QDBusMessage registration = QDBusMessage::createMethodCall(
         QString::fromLatin1(S::WatcherService), QString::fromLatin1(S::WatcherPath),
         QString::fromLatin1(S::WatcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
-    registration.setArguments({m_serviceName});
+    // By its path: the watcher takes the connection that sends this for the item's.
+    registration.setArguments({QString::fromLatin1(S::ItemPath)});
     // The answer is of no interest: a tray that refuses just shows nothing.
-    m_bus->send(registration);
+    m_itemBus->send(registration);
 }
 
 void StatusNotifierCountdownTray::takeOffBus()
 {
     if (!m_item)
         return;
-    if (!m_serviceName.isEmpty())
-        m_bus->unregisterService(m_serviceName);
-    m_serviceName.clear();
-    m_bus->unregisterObject(QString::fromLatin1(S::ItemPath));
-    m_bus->unregisterObject(QString::fromLatin1(S::MenuPath));
+    // The connection's end takes the item out of the trays.
+    const QString connection = m_itemBus->name();
+    m_itemBus->unregisterObject(QString::fromLatin1(S::ItemPath));
+    m_itemBus->unregisterObject(QString::fromLatin1(S::MenuPath));
+    m_itemBus.reset();
+    QDBusConnection::disconnectFromBus(connection);
     // Later: this may run inside one of their own calls (Stop from the menu). Forgotten now, so that a Show()
     // right after this one puts a new item on the bus.
     m_item->deleteLater();
@@ -193,7 +187,7 @@ void StatusNotifierCountdownTray::apply()
 
 std::unique_ptr<CountdownTray> DesktopCountdownTray()
 {
-    return std::make_unique<StatusNotifierCountdownTray>(SessionBusIfAny);
+    return std::make_unique<StatusNotifierCountdownTray>(SessionBusIfAny, OwnSessionBusConnection);
 }
 
 } // namespace platform

@@ -74,6 +74,9 @@ class StatusNotifierItem : public QObject
     Q_PROPERTY(platform::StatusNotifierPixmaps AttentionIconPixmap READ NoPixmaps)
     Q_PROPERTY(QString AttentionMovieName READ NoName)
     Q_PROPERTY(platform::StatusNotifierToolTip ToolTip READ ToolTip)
+    // What a screen reader says of the icon, in each state: the tooltip's text.
+    Q_PROPERTY(QString IconAccessibleDesc READ AccessibleDescription)
+    Q_PROPERTY(QString AttentionAccessibleDesc READ AccessibleDescription)
     Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ Menu)
     // Ayatana's additions, which GNOME's AppIndicator extension shows as a text beside the icon.
@@ -93,6 +96,7 @@ public:
     QString IconThemePath() const { return m_iconThemePath; }
     QString IconName() const { return m_iconName; }
     StatusNotifierToolTip ToolTip() const { return m_toolTip; }
+    QString AccessibleDescription() const { return m_toolTip.text; }
     bool ItemIsMenu() const { return false; }
     QDBusObjectPath Menu() const { return m_menu; }
     QString XAyatanaLabel() const { return m_label; }

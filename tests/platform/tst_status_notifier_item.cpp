@@ -82,6 +82,17 @@ class TestStatusNotifierItem : public QObject
         return [this] { return std::optional<QDBusConnection>(connect(QStringLiteral("client"))); };
     }
 
+    // Each item's own connection; counted, so that a test can see that none was made.
+    int m_itemConnections = 0;
+    StatusNotifierCountdownTray::ItemBusSource itemBus()
+    {
+        return [this](const QString& name) {
+            ++m_itemConnections;
+            return std::optional<QDBusConnection>(QDBusConnection::connectToBus(m_address, name));
+        };
+    }
+
+
     static CountdownTrayState state(const QString& label, bool attention = false)
     {
         CountdownTrayState s;
@@ -97,15 +108,7 @@ class TestStatusNotifierItem : public QObject
         return s;
     }
 
-    QStringList itemNamesOnTheBus()
-    {
-        QStringList items;
-        const QStringList names = connect(QStringLiteral("names")).interface()->registeredServiceNames().value();
-        for (const QString& name : names)
-            if (name.startsWith(QLatin1String("org.kde.StatusNotifierItem-")))
-                items << name;
-        return items;
-    }
+    bool onTheBus(const QString& name) { return connect(QStringLiteral("names")).interface()->isServiceRegistered(name); }
 
     QStringList trayFolders() const
     {
@@ -173,20 +176,21 @@ private slots:
     // Where no tray runs nothing goes on the bus and no picture is written; nothing fails either.
     void noWatcher_putsNothingOnTheBus()
     {
-        StatusNotifierCountdownTray tray(clientBus());
+        const int connections = m_itemConnections;
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         tray.Show(state(QStringLiteral("03:00")));
         tray.Show(state(QStringLiteral("02:59")));
         // The tray's question to the bus and its answer: afterwards, nothing more may happen.
         QTest::qWait(300);
         QVERIFY(tray.serviceName().isEmpty());
-        QVERIFY(itemNamesOnTheBus().isEmpty());
+        QCOMPARE(m_itemConnections, connections);
         QVERIFY(trayFolders().isEmpty());
         tray.Hide();
     }
 
     void noBus_doesNothing()
     {
-        StatusNotifierCountdownTray tray([] { return std::nullopt; });
+        StatusNotifierCountdownTray tray([] { return std::nullopt; }, itemBus());
         tray.Show(state(QStringLiteral("03:00")));
         tray.Hide();
         QVERIFY(tray.serviceName().isEmpty());
@@ -196,13 +200,14 @@ private slots:
     void item_asTheTrayReadsIt()
     {
         const auto watcher = startWatcher();
-        StatusNotifierCountdownTray tray(clientBus());
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         tray.Show(state(QStringLiteral("02:59")));
         QTRY_COMPARE(watcher->object->registered.size(), 1);
+        // By its path, from a connection of its own: the watcher takes the sender for the item.
         const QString name = tray.serviceName();
-        QCOMPARE(watcher->object->registered.first(), name);
-        QVERIFY(name.startsWith(QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid())));
-        QCOMPARE(itemNamesOnTheBus(), QStringList{name});
+        QCOMPARE(watcher->object->registered.first(), QStringLiteral("/StatusNotifierItem"));
+        QCOMPARE(watcher->object->senders.first(), name);
+        QVERIFY(onTheBus(name));
 
         QDBusConnection probe = connect(QStringLiteral("tray"));
         const QVariantMap item = allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
@@ -218,6 +223,7 @@ private slots:
         const auto toolTip = qdbus_cast<platform::StatusNotifierToolTip>(item.value(QStringLiteral("ToolTip")));
         QCOMPARE(toolTip.title, QStringLiteral("Brevolo"));
         QCOMPARE(toolTip.text, QStringLiteral("02:59 left"));
+        QCOMPARE(item.value(QStringLiteral("IconAccessibleDesc")).toString(), QStringLiteral("02:59 left"));
 
         // The pictures, where the item says they are, under the names icon lookups use, as a part of the hicolor
         // theme in an application's icon folder.
@@ -269,8 +275,9 @@ private slots:
         const QVariantMap menu = allProperties(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"));
         QCOMPARE(menu.value(QStringLiteral("Version")).toUInt(), 3u);
 
+        // Hide ends the item's connection, which takes it out of every tray.
         tray.Hide();
-        QTRY_VERIFY(itemNamesOnTheBus().isEmpty());
+        QTRY_VERIFY(!onTheBus(name));
         QVERIFY(trayFolders().isEmpty());
         QVERIFY(tray.serviceName().isEmpty());
         watcher->stop();
@@ -280,7 +287,7 @@ private slots:
     void clicks_runTheActions()
     {
         const auto watcher = startWatcher();
-        StatusNotifierCountdownTray tray(clientBus());
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         int shows = 0;
         int stops = 0;
         tray.SetActions([&shows] { ++shows; }, [&stops] { ++stops; });
@@ -319,7 +326,7 @@ private slots:
     void changes_areAnnounced()
     {
         const auto watcher = startWatcher();
-        StatusNotifierCountdownTray tray(clientBus());
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         tray.Show(state(QStringLiteral("02:59")));
         QTRY_COMPARE(watcher->object->registered.size(), 1);
         const QString name = tray.serviceName();
@@ -364,10 +371,10 @@ private slots:
     // a new tray gets nothing.
     void trayStartingLater_getsTheItem()
     {
-        StatusNotifierCountdownTray tray(clientBus());
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         tray.Show(state(QStringLiteral("02:59")));
         QTest::qWait(100);
-        QVERIFY(itemNamesOnTheBus().isEmpty());
+        QVERIFY(tray.serviceName().isEmpty());
 
         const auto watcher = startWatcher();
         QTRY_COMPARE(watcher->object->registered.size(), 1);
@@ -375,29 +382,31 @@ private slots:
         watcher->stop();
 
         const auto again = startWatcher();
-        QTRY_COMPARE(again->object->registered, QStringList{name});
+        QTRY_COMPARE(again->object->senders, QStringList{name});
         again->stop();
 
         tray.Hide();
-        QTRY_VERIFY(itemNamesOnTheBus().isEmpty());
+        QTRY_VERIFY(!onTheBus(name));
         const auto third = startWatcher();
         QTest::qWait(200);
         QVERIFY(third->object->registered.isEmpty());
         third->stop();
     }
 
-    // Each new Show after Hide is a new item under a new name, as a tray expects of a new item.
+    // Each new Show after Hide is a new item on a new connection, as a tray expects of a new item.
     void showAgain_isANewItem()
     {
         const auto watcher = startWatcher();
-        StatusNotifierCountdownTray tray(clientBus());
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
         tray.Show(state(QStringLiteral("02:59")));
         QTRY_COMPARE(watcher->object->registered.size(), 1);
         tray.Hide();
         tray.Show(state(QStringLiteral("03:00")));
         QTRY_COMPARE(watcher->object->registered.size(), 2);
-        QVERIFY(watcher->object->registered[0] != watcher->object->registered[1]);
-        QCOMPARE(itemNamesOnTheBus(), QStringList{watcher->object->registered[1]});
+        const QStringList& senders = watcher->object->senders;
+        QVERIFY(senders[0] != senders[1]);
+        QTRY_VERIFY(!onTheBus(senders[0]));
+        QVERIFY(onTheBus(senders[1]));
         tray.Hide();
         watcher->stop();
     }
