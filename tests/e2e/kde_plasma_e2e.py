@@ -314,9 +314,29 @@ class Tray:
         except dbus.DBusException:
             return None
 
+    def pid_of(self, name):
+        try:
+            return int(self.bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                              "GetConnectionUnixProcessID", "s", [name]))
+        except dbus.DBusException:
+            return None
+
     def item_of(self, pid):
-        """The watcher's entry of the program's item ("name/path"), or None."""
-        return next((i for i in self.items() or [] if i.startswith(f"org.kde.StatusNotifierItem-{pid}-")), None)
+        """The watcher's entry of the program's item ("connection/path"), or None."""
+        return next((i for i in self.items() or [] if self.pid_of(i.partition("/")[0]) == pid), None)
+
+    def items_offered_by(self, pid):
+        """The paths under which the connections of process `pid` offer a status notifier item."""
+        found = []
+        for name in self.bus.list_names():
+            if str(name).startswith(":") and self.pid_of(str(name)) == pid:
+                try:
+                    self.bus.call_blocking(str(name), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                                           "ss", ["org.kde.StatusNotifierItem", "Id"], timeout=5)
+                    found.append(f"{name}/StatusNotifierItem")
+                except dbus.DBusException:
+                    pass
+        return found
 
     def properties(self, entry):
         service, _, path = entry.partition("/")
@@ -755,7 +775,7 @@ class Runs:
             if not self.report.check(window, "D: the idle main window appears with the focus"):
                 return
             self.report.check(self.input.keys("KP_Add", "KP_Add", "KP_Add", "KP_Subtract"), "D: keypad + + + - typed")
-            items = [str(n) for n in self.bus.list_names() if str(n).startswith(f"org.kde.StatusNotifierItem-{program.pid}-")]
+            items = self.tray.items_offered_by(program.pid)
             self.report.check(not items, "D: the idle program puts no tray item on the bus", str(items))
             time.sleep(0.3)
             self.kwin.close(window["id"])
