@@ -45,8 +45,9 @@ test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
 # The GNOME Shell run: the shell itself and gjs for its notification service; and the private sound server with
 # its recording tools, which the X11 and GNOME runs listen to the chime through.
 test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
-# The tray item's pictures, drawn by Qt's SVG renderer in their unit test.
-test_packages+=(qt6-svg-dev)
+# The tray item: Qt's SVG renderer draws its pictures in the unit test, and GNOME's AppIndicator extension shows it
+# in the GNOME Shell run.
+test_packages+=(qt6-svg-dev gnome-shell-extension-appindicator)
 # The KDE Plasma run: KWin on Wayland with Plasma's shell, Qt 5's Wayland plugin that Plasma draws with, and for the
 # test's own keyboard and pointer KDE's protocol descriptions and the Wayland client library; gdb keeps the stack of
 # a run that does not end.

@@ -4,12 +4,14 @@
 # bus (private_bus.sh, which may start only the shell's notification service), a private system bus (the shell
 # needs one for its login-manager code), private settings (GSettings in a key file) and the program's desktop
 # entry and icons on XDG_DATA_DIRS, so that the shell knows the program by its app id. The test's extension
-# (shell_data/) lets gnome_shell_e2e.py read the shell's windows and message tray and type and click in it; that
-# script holds the checks.
+# (shell_data/) lets gnome_shell_e2e.py read the shell's windows, message tray and top bar and type and click in
+# it; that script holds the checks. Debian's AppIndicator extension, switched on as Ubuntu has it, shows the
+# program's tray item in the top bar.
 #
 # Usage: brevolo_gnome_e2e.sh BREVOLO CHIME-LISTEN PICTURES-FOLDER
 #   The screenshot of the alert as GNOME shows it is written to PICTURES-FOLDER.
-# Exit status: 0 passed, 1 failed, 77 skipped (GNOME Shell, its gjs, PulseAudio or a D-Bus tool is missing).
+# Exit status: 0 passed, 1 failed, 77 skipped (GNOME Shell, its gjs, the AppIndicator extension, PulseAudio or a
+# D-Bus tool is missing).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,6 +24,12 @@ source "$here/x_session.sh"
 source "$here/sound_server.sh"
 x_required_tools=(gnome-shell gjs dbus-daemon gsettings "${sound_tools[@]}")
 x_require_tools
+appindicator=ubuntu-appindicators@ubuntu.com
+if [ ! -f "/usr/share/gnome-shell/extensions/$appindicator/metadata.json" ]; then
+  echo "SKIP: missing GNOME's AppIndicator extension (gnome-shell-extension-appindicator; scripts/setup.sh test" \
+       "installs it)"
+  exit 77
+fi
 private_bus_enter "$@"
 
 usage="usage: $0 BREVOLO CHIME-LISTEN PICTURES-FOLDER"
@@ -47,13 +55,13 @@ done
 export BREVOLO_E2E_ICONS="$apps/icons"
 export XDG_DATA_DIRS="$here/shell_data:$apps:/usr/local/share:/usr/share"
 
-# A returning user's settings: the probe enabled, the welcome tour and the warning about the missing screen lock
+# A returning user's settings: the probe and the AppIndicator extension enabled, the welcome tour and the warning about the missing screen lock
 # (there is no display manager) seen before.
 export GSETTINGS_BACKEND=keyfile
 mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings" "$XDG_DATA_HOME/gnome-shell"
 cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile" <<SETTINGS
 [org/gnome/shell]
-enabled-extensions=['$probe']
+enabled-extensions=['$probe', '$appindicator']
 welcome-dialog-last-shown-version='43'
 SETTINGS
 touch "$XDG_DATA_HOME/gnome-shell/lock-warning-shown"

@@ -17,7 +17,11 @@ brevolo-shell-probe (shell_data/), which also gives it the shell's own keyboard 
      notice, and the alert has the focus when the user leaves the overview; screenshots in the overview and
      after it (taken here, where nothing waits on the time);
   D  "brevolo": keypad + and - typed on the shell's keyboard step the preset, which is saved when the shell
-     closes the window.
+     closes the window;
+  E  "brevolo 0:05 /START": the tray item in the top bar through GNOME's AppIndicator extension: the cup with the
+     pie and the remaining time as a label that follows the countdown (screenshot of the top bar); GTK finds its
+     picture and, asked for a one-colour icon, its symbolic form (gtk_icon_lookup.py); it asks for attention once
+     the time is up and goes when the alert is closed.
 Prints one "ok"/"FAIL" line a check and the measured times; exit status 1 when a check failed.
 """
 import json
@@ -130,6 +134,16 @@ class Shell:
     def screenshot(self, path):
         done, _ = self.screenshots.Screenshot(False, False, str(path))
         return bool(done)
+
+    def indicators(self):
+        """The AppIndicator extension's items in the top bar."""
+        return json.loads(self.probe.Indicators())
+
+    def extension_state(self, uuid):
+        """The shell's state of an extension: 1 when it is on."""
+        info = self.bus.call_blocking("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
+                                      "GetExtensionInfo", "s", [uuid])
+        return float(info.get("state", 0))
 
 
 class Program:
@@ -502,12 +516,76 @@ class Runs:
         finally:
             program.stop()
 
+    def run_e(self):
+        print("# E: brevolo 0:05 /START, the tray item in the top bar", flush=True)
+        uuid = "ubuntu-appindicators@ubuntu.com"
+        state = wait_until(10, lambda: self.shell.extension_state(uuid) == 1.0)
+        if not self.report.check(state, f"E: the AppIndicator extension is on ({self.shell.extension_state(uuid)})"):
+            return
+        program = self.start("e", ["0:05", "/START"])
+        try:
+            main_id = self.counting("E", program)
+            if not main_id:
+                return
+
+            def ours():
+                return next((i for i in self.shell.indicators() if i["id"] == "brevolo" and i["shown"]), None)
+            # The extension loads the icon after it has shown the item.
+            item = wait_until(5, lambda: (lambda i: i and i["icon"] and i)(ours()))
+            if not self.report.check(item, "E: the top bar shows the program's item", json.dumps(self.shell.indicators())):
+                return
+            self.report.check(re.fullmatch(r"\d{2}:\d{2}", item["label"] or "") and
+                              "brevolo_countdown_" in (item["icon"] or "") and item["status"] == "Active",
+                              f"E: the item shows the label '{item['label']}' beside its icon {item['icon']}",
+                              json.dumps(item))
+            # The same pictures as a GTK tray looks them up: the one shown, and the one-colour form GTK recolours.
+            icon = Path(item["icon"] or "/")
+            lookup = subprocess.run([sys.executable, str(Path(__file__).parent / "gtk_icon_lookup.py"),
+                                     str(icon.parents[3]), icon.stem], capture_output=True, text=True)
+            found = json.loads(lookup.stdout or "{}")
+            self.report.check(found.get("panel") == str(icon) and
+                              found.get("symbolic") == str(icon.with_name(icon.stem + "-symbolic.svg")) and
+                              found.get("recoloured") and found.get("opaque", 0) > 20 and
+                              found.get("white") == found.get("opaque"),
+                              f"E: GTK finds the picture for the top bar and, asked for a one-colour icon, the "
+                              f"symbolic form, which it paints in the panel's colour ({found.get('white')} of "
+                              f"{found.get('opaque')} pixels)", lookup.stdout + lookup.stderr)
+            labels = []
+            until = time.monotonic() + 2.3
+            while time.monotonic() < until:
+                now = ours()
+                if now and (not labels or labels[-1] != now["label"]):
+                    labels.append(now["label"])
+                time.sleep(0.1)
+            self.report.check(len(labels) >= 2 and labels == sorted(labels, reverse=True),
+                              f"E: the label follows the countdown: {labels}")
+            shot = self.work / "gnome-shell-tray-full.png"
+            if self.report.check(self.shell.screenshot(shot), "E: screenshot of the top bar"):
+                self.pictures.mkdir(parents=True, exist_ok=True)
+                # The top bar's right part (32 pixels high), with the item, its label and the system menu.
+                subprocess.run(["convert", str(shot), "-crop", "324x32+700+0", "+repage",
+                                str(self.pictures / "gnome-shell-tray.png")], check=True)
+            attention = wait_until(8, lambda: (lambda i: i and i["status"] == "NeedsAttention" and i)(ours()))
+            self.report.check(attention, "E: the item asks for attention once the time is up",
+                              json.dumps(self.shell.indicators()))
+            alert = wait_until(5, lambda: next((w for w in program.windows(self.shell) if w["id"] != main_id), None))
+            if not self.report.check(alert, "E: the alert window appears"):
+                return
+            if not wait_until(3, lambda: any(w["id"] == alert["id"] and w["focused"] for w in self.shell.windows())):
+                self.shell.activate(alert["id"])
+            self.shell.type_keys("Return")
+            self.ended("E", program)
+            self.report.check(wait_until(3, lambda: not any(i["id"] == "brevolo" for i in self.shell.indicators())),
+                              "E: the item is gone from the top bar", json.dumps(self.shell.indicators()))
+        finally:
+            program.stop()
+
 
 def main():
     brevolo, listen, record_script, work, pictures = sys.argv[1:6]
     runs = Runs(brevolo, listen, record_script, work, pictures)
     if runs.settle():
-        for run in (runs.run_a, runs.run_b, runs.run_c, runs.run_d):
+        for run in (runs.run_a, runs.run_b, runs.run_c, runs.run_d, runs.run_e):
             run()
     print("timings (ms from the deadline):", json.dumps(runs.timings), flush=True)
     if runs.report.failures:

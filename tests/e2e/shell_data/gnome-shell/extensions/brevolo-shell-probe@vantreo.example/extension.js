@@ -1,5 +1,6 @@
 // Test only, loaded by Brevolo's GNOME Shell end-to-end run from its own data folder. It reads what the shell
-// shows (its windows and its message tray), keeps a log of what changes and when, and gives the test the shell's
+// shows (its windows, its message tray and the items of the AppIndicator extension in its top bar), keeps a log
+// of what changes and when, and gives the test the shell's
 // own input: a virtual keyboard and pointer, as the on-screen keyboard and remote desktop use. It exports all of
 // it on the session bus at /example/vantreo/brevolo/ShellProbe, on the shell's own connection (org.gnome.Shell).
 /* exported init */
@@ -16,6 +17,7 @@ const INTERFACE = `
     <method name="Windows"><arg type="s" direction="out" name="windows"/></method>
     <method name="Tray"><arg type="s" direction="out" name="tray"/></method>
     <method name="Events"><arg type="s" direction="out" name="events"/></method>
+    <method name="Indicators"><arg type="s" direction="out" name="indicators"/></method>
     <method name="ActivateWindow">
       <arg type="t" direction="in" name="id"/><arg type="b" direction="out" name="found"/>
     </method>
@@ -275,6 +277,32 @@ class ShellProbe {
             banner,
             queued: tray.queueCount,
         });
+    }
+
+    // The status notifier items the AppIndicator extension shows in the top bar: what the item says of itself,
+    // the label and the icon the bar shows for it, and where.
+    Indicators() {
+        const found = [];
+        for (const [role, indicator] of Object.entries(Main.panel.statusArea)) {
+            if (!role.startsWith('appindicator-') || !indicator || !indicator._indicator)
+                continue;
+            const item = indicator._indicator;
+            const [x, y] = indicator.get_transformed_position();
+            const [width, height] = indicator.get_transformed_size();
+            const gicon = indicator._icon?.gicon;
+            const shownIcon = gicon instanceof Gio.EmblemedIcon ? gicon.get_icon() : gicon;
+            found.push({
+                role,
+                id: item.id,
+                title: item.title,
+                status: item.status,
+                label: indicator._label ? indicator._label.get_text() : null,
+                shown: indicator.visible && indicator.mapped,
+                icon: shownIcon ? shownIcon.to_string() : null,
+                frame: [x, y, width, height],
+            });
+        }
+        return JSON.stringify(found);
     }
 
     // Everything logged since the previous call.
