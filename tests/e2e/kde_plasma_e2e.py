@@ -43,6 +43,14 @@ COUNTING_TITLE = re.compile(r"^Brevolo - \[\d{2}:\d{2}\]$")
 IDLE_TITLE = re.compile(r"^Brevolo \d+\.\d+$")
 WATCHER = "org.kde.StatusNotifierWatcher"
 SCREEN = (1024, 768)
+# Plasma's desktop scripting: every desktop a plain colour (the teal of a Breeze accent).
+PLAIN_DESKTOP = """
+for (const desktop of desktops()) {
+    desktop.wallpaperPlugin = "org.kde.color";
+    desktop.currentConfigGroup = ["Wallpaper", "org.kde.color", "General"];
+    desktop.writeConfig("Color", "#2e6f86");
+}
+"""
 # The cup's body colour in the program's icon (a light blue): found in the panel, it is the tray item.
 CUP_BLUE = (0x5c, 0xb0, 0xd6)
 
@@ -447,6 +455,12 @@ class Runs:
         if not self.report.check(panel, "Plasma's panel is on screen"):
             return False
         self.plasma_pid = panel["pid"]
+        # A plain desktop behind the windows, so that the screenshots show them and stay small.
+        try:
+            self.bus.call_blocking("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript", "s",
+                                   [PLAIN_DESKTOP])
+        except dbus.DBusException as e:
+            Report.note(f"the desktop keeps its wallpaper: {e}")
         Report.note(f"Plasma ready {time.monotonic() - started:.1f} s after this script started; panel at "
                     f"{panel['frame']}")
         self.started = started
@@ -827,6 +841,9 @@ class Runs:
 
 def main():
     brevolo, listen, record_script, work, pictures, scripts = sys.argv[1:7]
+    # What an earlier run kept of a program that did not end belongs to that run.
+    for old in Path(pictures).glob("kde-plasma-hang-*.txt"):
+        old.unlink()
     recorder_out = open(Path(work) / "kwin-probe-recorder.out", "w")
     recorder = subprocess.Popen([sys.executable, str(Path(scripts) / "kwin_probe_recorder.py"),
                                  str(Path(work) / "kwin-probe.jsonl")], stdout=subprocess.PIPE, stderr=recorder_out,
