@@ -461,6 +461,19 @@ class Runs:
                                    [PLAIN_DESKTOP])
         except dbus.DBusException as e:
             Report.note(f"the desktop keeps its wallpaper: {e}")
+        # A session at rest has shown notifications before: Plasma builds its popup the first time one comes, which
+        # takes both cores for a while on this machine and would fall on the first alert (and on its chime).
+        notifications = dbus.Interface(self.bus.get_object("org.freedesktop.Notifications",
+                                                           "/org/freedesktop/Notifications"),
+                                       "org.freedesktop.Notifications")
+        since = now_ms()
+        note = notifications.Notify("Brevolo test", 0, "", "Session started", "", [], {}, 0)
+        shown = wait_until(10, lambda: self.kwin.first(
+            "window-created", lambda e: e["pid"] == self.plasma_pid and (e["notification"] or e["criticalNotification"]),
+            after=since))
+        notifications.CloseNotification(note)
+        gone = shown and wait_until(5, lambda: self.kwin.first("window-gone", lambda e: e["id"] == shown["id"]))
+        self.report.check(shown and gone, "Plasma shows a first notification and withdraws it")
         Report.note(f"Plasma ready {time.monotonic() - started:.1f} s after this script started; panel at "
                     f"{panel['frame']}")
         self.started = started
@@ -529,7 +542,12 @@ class Runs:
         return max(one["t"] + 800.0, zero["t"] - 200.0)
 
     def focused(self, window_id):
-        return next((w["active"] for w in self.kwin.windows() if w["id"] == window_id), False)
+        """Whether KWin has given the window the focus, from the probe's record: no script is run, so that KWin
+        has its time for the alert's drawing and the chime plays undisturbed (one-shot scripts polled while the
+        chime began stretched its notes on this two-core machine)."""
+        state = [e["active"] for e in self.kwin.events()
+                 if e.get("id") == window_id and e["event"] in ("window-created", "focus")]
+        return bool(state) and state[-1]
 
     def to_alert(self, label, program, recording):
         """A countdown from its start to the alert, Plasma's popup and the first sound, with the checks on the way:
