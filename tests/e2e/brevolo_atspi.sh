@@ -23,9 +23,28 @@ fi
 x_session_start || exit 1
 
 # Everything below talks to its own session bus, which ends with this script; the accessibility bus it
-# activates has its socket in our private runtime folder.
+# activates has its socket in our private runtime folder. The bus may start the accessibility bus and nothing
+# else: a service of the machine's would outlive the test (KDE Plasma's notification service, for one, waits for
+# its shell, and ctest with it).
+mkdir -p "$x_work/bus-services"
+cp /usr/share/dbus-1/services/org.a11y.Bus.service "$x_work/bus-services/"
+cat >"$x_work/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$x_work</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$x_work/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
 export brevolo version here python
-dbus-run-session -- bash -c '
+dbus-run-session --config-file="$x_work/session.conf" -- bash -c '
   set -uo pipefail
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brevolo" 0:03 >"$XDG_RUNTIME_DIR/brevolo.log" 2>&1 &
   pid=$!
