@@ -84,6 +84,14 @@ public slots:
 const QList<bool> idleButtons{true, true, true, false};
 const QList<bool> runningButtons{false, false, false, true};
 
+// The program's state at start, as the tests expect it: English, the title "Brevolo".
+void resetGlobals()
+{
+    qputenv("LANG", "en_US.UTF-8");
+    PxDialogs::LangIndex = PxDialogs::English;
+    PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
+}
+
 // The caption while idle: the program's title and the major and minor parts of the version in its file.
 const QString idleCaption = QStringLiteral("Brevolo ") + QLatin1String(BuildVersion::shortForm);
 
@@ -93,11 +101,10 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
-        qputenv("LANG", "en_US.UTF-8");
-    }
+    // The language, the application title and the language index are the program's globals: every test starts
+    // from the program's own state and leaves it so, whether it passed or not.
+    void init() { resetGlobals(); }
+    void cleanup() { resetGlobals(); }
 
     void creation()
     {
@@ -143,10 +150,7 @@ private slots:
         QFETCH(QString, up);
         QFETCH(QString, down);
         qputenv("LANG", lang);
-        PxDialogs::LangIndex = PxDialogs::English;
         Fixture f;
-        qputenv("LANG", "en_US.UTF-8");
-        PxDialogs::LangIndex = PxDialogs::English;
         QCOMPARE(f.window->BBStart()->text(), start);
         QCOMPARE(f.window->BBStop()->text(), stop);
         for (auto [button, what] : {std::pair{f.window->BBInc(), up}, std::pair{f.window->BBDec(), down}}) {
@@ -272,8 +276,8 @@ private slots:
         QCOMPARE(f.window->countdown().StartTick(), 5000u);
     }
 
-    // The title the window system shows: the caption alone, except while the window is minimised during a
-    // countdown, when the task bar is where the remaining time is read.
+    // The title the window system shows: the caption while idle, and the remaining time while counting, whether
+    // the window is minimised (the task bar is where it is read then) or restored by the user.
     void shownTitle_data()
     {
         QTest::addColumn<bool>("start");
@@ -434,7 +438,6 @@ private slots:
         QFETCH(QStringList, calls);
         qputenv("LANG", lang);
         Fixture f;
-        qputenv("LANG", "en_US.UTF-8");
         f.window->show();
         QVERIFY(f.sessionEnd->calls.isEmpty());
         f.window->BBStartClick();
@@ -444,8 +447,6 @@ private slots:
             f.now += 180000;
             f.window->TimerTimer();
         }
-        PxDialogs::LangIndex = PxDialogs::English;
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
         QCOMPARE(f.sessionEnd->calls, calls);
     }
 
@@ -508,7 +509,6 @@ private slots:
         QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [00:00]"));
         f.window.reset();
         QVERIFY(!QFile::exists(f.savedFile()));
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
     }
 
     void destruction_savesTheStepPreset()
