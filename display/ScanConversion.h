@@ -17,6 +17,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,14 @@ inline constexpr std::int32_t ScanCoordinateLimit = 1 << 24;
 
 bool ScanConvertible(std::span<const TPoint> points);
 
+// The rows from `first` up to but not including `end`: a conversion limited to them gives exactly the spans of
+// those rows, and spends nothing on the others. By default every row.
+struct RowRange
+{
+    std::int32_t first = std::numeric_limits<std::int32_t>::min();
+    std::int32_t end = std::numeric_limits<std::int32_t>::max();
+};
+
 // Converts polygons under the alternate rule, also across polygons. Keeps its working lists between calls, so
 // that converting shapes of a similar size allocates nothing.
 class ScanConverter {
@@ -53,8 +62,8 @@ public:
     void convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts,
                  std::int32_t polygonCount, PixelSpans& spans);
 
-    // One polygon, as QRegion(polygon, Qt::OddEvenFill) covers it.
-    void convert(std::span<const TPoint> polygon, PixelSpans& spans);
+    // One polygon, on the given rows only.
+    void convert(std::span<const TPoint> polygon, PixelSpans& spans, RowRange rows = {});
 
 private:
     // Within twice the coordinate limit every quantity of an edge fits 32 bits: the crossing stays between the
@@ -70,7 +79,7 @@ private:
         std::int32_t bottom = 0; // the first row the edge no longer counts on
     };
 
-    void addPolygon(std::span<const TPoint> polygon);
+    void addPolygon(std::span<const TPoint> polygon, RowRange rows = {});
     void scan(PixelSpans& spans);
 
     std::vector<Edge> m_edges;
@@ -95,8 +104,8 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
 void SpansOfRegion(const QRegion& region, PixelSpans& spans);
 
 // The pixels of one polygon under the alternate rule, whatever its coordinates: `converter`'s within the limit,
-// Qt's beyond it.
-void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans);
+// Qt's beyond it; on the given rows only.
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans, RowRange rows = {});
 
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.

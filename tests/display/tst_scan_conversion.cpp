@@ -154,6 +154,31 @@ private slots:
         }
     }
 
+    // Limited to some rows, a conversion gives exactly those rows of the whole one, wherever the rows cut the
+    // polygon: above it, through it, below it.
+    void polygon_onSomeRows_isThoseRowsOfTheWhole()
+    {
+        Random random(501);
+        ScanConverter converter;
+        PixelSpans whole;
+        PixelSpans some;
+        for (int i = 0; i < 20000 / randomCaseDivisor; ++i) {
+            const QPolygon polygon = randomPolygon(random, Shape(random.between(0, 3)), 60);
+            const int first = random.between(-70, 70);
+            const RowRange rows{first, first + random.between(0, 80)};
+            converter.convert(polygon, whole);
+            converter.convert(polygon, some, rows);
+            std::erase_if(whole, [rows](const PixelSpan& span) { return span.y < rows.first || span.y >= rows.end; });
+            if (some != whole)
+                QFAIL(qPrintable(QStringLiteral("case %1: %2, rows %3 to %4: %5")
+                                     .arg(i)
+                                     .arg(describe(polygon))
+                                     .arg(rows.first)
+                                     .arg(rows.end)
+                                     .arg(firstDifference(some, whole))));
+        }
+    }
+
     // Groups of overlapping polygons of mixed sorts, converted in one go, against the exclusive-or of Qt's
     // regions of each; then the same groups' spans moved and combined, against Qt's regions moved.
     void polyPolygon_isTheExclusiveOrOfItsPolygons_data()
