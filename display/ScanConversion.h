@@ -1,15 +1,24 @@
 #pragma once
 
-// Polygons turned into rows of pixels, the same pixels as Qt's QRegion(QPolygon, Qt::OddEvenFill) gives, without
-// building a region: a solid fill can take the rows straight into the frame, and a region is made from them only
-// where one is needed. Past the conversion's coordinate limit Qt's own conversion takes over, for single polygons
-// and for poly-polygons alike.
+// Polygons turned into rows of pixels under the alternate (odd-even) rule, without building a region: a solid fill
+// can take the rows straight into the frame, and a region is made from them only where one is needed. The frames
+// are drawn by this rule, self-intersecting polygons (bevel faces wider than the indicator, crossing segments)
+// included.
 //
-// The rule, found by experiment against Qt's conversion: pixel (x, y) is covered when the point (x, y), its
-// top-left corner, lies inside the polygon under the alternate rule. An edge counts on the rows from its upper
-// end up to but not including its lower end, so horizontal edges count on no row; on a row it crosses at the
-// smallest whole x not left of the exact crossing. A pixel is inside when an odd number of crossings lie at or
-// left of it. A poly-polygon's crossings are all counted together, which is the exclusive-or of its polygons.
+// The rule: pixel (x, y) is covered when the point (x, y), its top-left corner, lies inside the polygon under the
+// alternate rule. An edge counts on the rows from its upper end up to but not including its lower end, so
+// horizontal edges count on no row; on a row it crosses at the smallest whole x not left of the exact crossing.
+// A pixel is inside when an odd number of crossings lie at or left of it. A poly-polygon's crossings are all
+// counted together, which is the exclusive-or of its polygons.
+//
+// Qt's QRegion(QPolygon, Qt::OddEvenFill) lists the same pixels (the tests compare them on well over a hundred
+// thousand random polygons), but for some self-intersecting polygons its region is not in QRegion's canonical
+// form: a band holds rectangles of two heights, and QRegion's own operations then disagree about a pixel (the
+// quad (43, 16), (129, 130), (131, 113), (17, 199) at (130, 114): & keeps it, ^ and - drop it). The regions made
+// here (RegionFromSpans) are canonical. Past the conversion's coordinate limit Qt's conversion takes over, for
+// single polygons and for poly-polygons alike; the widget's frames keep their corners far inside that limit
+// (within ±32767 pixels before turning, controls of at most 32767 pixels a side, device ratios up to 8), so they
+// never use it.
 
 #include "display/PointList.h"
 
