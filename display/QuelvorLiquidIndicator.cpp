@@ -26,13 +26,14 @@ namespace {
 constexpr int maximumControlSide = 32767;
 
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
-// rare formats, are converted once here instead of at every render.
+// rare formats, are converted once here instead of at every render. A material is its pixels, so a picture that
+// carries a device pixel ratio loses it here, once, rather than at every render.
 QImage drawableMaterial(const QImage& material)
 {
     if (material.isNull())
         return {};
-    return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                               : QImage::Format_RGB32);
+    return MaterialPixels(material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                              : QImage::Format_RGB32));
 }
 
 // The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;

@@ -629,6 +629,63 @@ private slots:
         QCOMPARE(*notices.at(1).value, QVariant(QStringLiteral("02:59")));
     }
 
+    // A material is its pixels: a picture that carries a device pixel ratio (a resource named @2x, a grab, an
+    // icon's pixmap) textures the frame exactly as the same pixels at ratio 1 do, and gives the same shaded copies
+    // for the bevels and the unlit segments.
+    void material_isItsPixels_data()
+    {
+        QTest::addColumn<bool>("fore");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("translucent");
+        QTest::addColumn<bool>("asPixmap");
+        QTest::newRow("back tiled, translucent") << false << int(mmTile) << true << false;
+        QTest::newRow("back tiled, opaque") << false << int(mmTile) << false << false;
+        QTest::newRow("back stretched, translucent") << false << int(mmStretch) << true << false;
+        QTest::newRow("fore tiled") << true << int(mmTile) << false << false;
+        QTest::newRow("back from a form's pixmap") << false << int(mmTile) << true << true;
+    }
+
+    void material_isItsPixels()
+    {
+        QFETCH(bool, fore);
+        QFETCH(int, mode);
+        QFETCH(bool, translucent);
+        QFETCH(bool, asPixmap);
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x * 30, y * 30, 255 - x * 20, translucent ? 64 + (x + y) * 8 : 255));
+        const auto textured = [&](qreal ratio) {
+            auto form = std::make_unique<Form>();
+            form->lcd->setIndicatorstring(QStringLiteral("12:34"));
+            QImage material = picture;
+            material.setDevicePixelRatio(ratio);
+            if (fore) {
+                form->lcd->setForeMaterialMode(TQvMaterialMode(mode));
+                form->lcd->setForeMaterial(material);
+            } else {
+                form->lcd->setMaterialMode(TQvMaterialMode(mode));
+                if (asPixmap)
+                    form->lcd->setBackMaterial(QPixmap::fromImage(material));
+                else
+                    form->lcd->setBackMaterial(material);
+            }
+            return form;
+        };
+        const std::unique_ptr<Form> plain = textured(1);
+        const std::unique_ptr<Form> scaled = textured(2);
+        const auto pixels = [](QImage image) {
+            image.setDevicePixelRatio(1);
+            return image;
+        };
+        const auto& expected = internals(*plain->lcd);
+        const auto& actual = internals(*scaled->lcd);
+        QCOMPARE(pixels(actual.frame().CanvasBitmap), pixels(expected.frame().CanvasBitmap));
+        QCOMPARE(pixels(actual.materials().backDark), pixels(expected.materials().backDark));
+        QCOMPARE(pixels(actual.materials().backLight), pixels(expected.materials().backLight));
+        QCOMPARE(pixels(actual.materials().backShadow), pixels(expected.materials().backShadow));
+    }
+
     // Hostile values must neither crash nor hang nor leave the frame inconsistent.
     void hostileValues_data()
     {
