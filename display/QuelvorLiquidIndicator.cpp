@@ -374,10 +374,17 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         renderAndUpdate();
     }
     const bool handled = QWidget::event(event);
-    // A form built by uic or QUiLoader sets every stored property before its widgets are first polished (when
-    // the form is shown, at the latest): a control the form marks is loaded then, with the style's palette.
-    if (event->type() == QEvent::Polish && !d->Imloaded && property(ReadFromForm).toBool())
+    // A form built by uic or QUiLoader sets the mark after every stored property (a dynamic property comes after
+    // the declared ones): the control is loaded then, inside setupUi or QUiLoader::load, so that whatever the
+    // program writes afterwards takes full effect.
+    if (event->type() == QEvent::DynamicPropertyChange && !d->Imloaded
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ReadFromForm
+        && property(ReadFromForm).toBool())
         Loaded();
+    // System colours come from the palette, which may still change after loading (a style or style sheet
+    // polishing the control, a palette set on the window, a theme changed while running).
+    if (event->type() == QEvent::PaletteChange)
+        renderAndUpdate();
     return handled;
 }
 

@@ -7,8 +7,9 @@
 // that frame. Size- and angle-related properties and ColorScheme only store their value until Loaded() has run:
 // a form sets its stored properties first, then the control is loaded. A control that its form marks with the
 // dynamic property ReadFromForm ("readFromForm", true; Qt Designer's entry for the widget carries it) loads itself
-// when it is first polished, which comes after uic's and QUiLoader's forms have set every stored property; any
-// other control is loaded by its program calling Loaded().
+// when the mark is set, which uic's and QUiLoader's forms do after every stored property, inside setupUi or
+// load(): what the program writes afterwards takes full effect. Any other control is loaded by its program calling
+// Loaded().
 
 #include "display/BrevoloDisplayExport.h"
 #include "display/IndicatorColors.h"
