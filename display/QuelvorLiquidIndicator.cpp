@@ -454,9 +454,9 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
 }
 
-void TQuelvorLiquidIndicator::textChanged()
+void TQuelvorLiquidIndicator::textChanged(const QString& previous)
 {
-    NotifyIndicatorTextChanged(this, d->m_state.IndicatorString);
+    NotifyIndicatorTextChanged(this, previous, d->m_state.IndicatorString);
 }
 
 // The write methods.
@@ -531,10 +531,11 @@ void TQuelvorLiquidIndicator::setIndicatorGap(int value)
 
 void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
 {
+    const QString previous = d->m_state.IndicatorString;
     if (!store(d->m_state.IndicatorString, value))
         return;
     renderAndUpdate();
-    textChanged();
+    textChanged(previous);
 }
 
 void TQuelvorLiquidIndicator::setIndicatorKind(TQvIndicatorKind value)

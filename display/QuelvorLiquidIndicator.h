@@ -183,7 +183,7 @@ private:
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.
     BREVOLO_DISPLAY_NO_EXPORT QRegion outlineInParent() const;
     BREVOLO_DISPLAY_NO_EXPORT void renderAndUpdate();
-    BREVOLO_DISPLAY_NO_EXPORT void textChanged();
+    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString& previous);
     BREVOLO_DISPLAY_NO_EXPORT bool loadedOrDesigning() const;
 
     std::unique_ptr<Private> d;

@@ -4,6 +4,12 @@
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,13 +74,13 @@ QPolygon outline(std::initializer_list<QPoint> points)
     return QPolygon(points);
 }
 
-// What assistive technology is told, as Qt's update handler receives it: the event's type, and the value when
-// the event is of the class Qt requires for a changed value.
+// What assistive technology is told, as Qt's update handler receives it: the event's type, and the text removed
+// and inserted when the event is of the class Qt has for a text's change.
 struct AccessibleNotice
 {
     QObject* object = nullptr;
     QAccessible::Event type = QAccessible::InvalidEvent;
-    std::optional<QVariant> value;
+    std::optional<std::pair<QString, QString>> textChange;
 };
 
 QList<AccessibleNotice>& accessibleNotices()
@@ -85,10 +91,78 @@ QList<AccessibleNotice>& accessibleNotices()
 
 void recordAccessibleNotice(QAccessibleEvent* event)
 {
-    const auto* valueChange = dynamic_cast<const QAccessibleValueChangeEvent*>(event);
-    accessibleNotices().append({event->object(), event->type(),
-                                valueChange ? std::optional<QVariant>(valueChange->value()) : std::nullopt});
+    const auto* update = dynamic_cast<const QAccessibleTextUpdateEvent*>(event);
+    accessibleNotices().append(
+        {event->object(), event->type(),
+         update ? std::optional(std::pair(update->textRemoved(), update->textInserted())) : std::nullopt});
 }
+
+// A screen reader on the accessibility bus: registered with the registry for every object event, it receives
+// what Qt's AT-SPI bridge sends, and reads an object's text as a screen reader does.
+class ScreenReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~ScreenReader() override { QDBusConnection::disconnectFromBus(connectionName); }
+
+    // Connects to the accessibility bus and registers; false when there is no bus or no registry.
+    bool listen()
+    {
+        QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                QStringLiteral("org.a11y.Bus"));
+        const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
+        if (!address.isValid())
+            return false;
+        m_bus = QDBusConnection::connectToBus(address.value(), connectionName);
+        if (!m_bus->isConnected())
+            return false;
+        for (const QString& member : {QStringLiteral("PropertyChange"), QStringLiteral("TextChanged")})
+            m_bus->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), member, this,
+                           SLOT(received(QDBusMessage)));
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+        registration << QStringLiteral("object:");
+        return m_bus->call(registration).type() == QDBusMessage::ReplyMessage;
+    }
+
+    // The events received of one kind ("TextChanged") and detail ("insert"), oldest first.
+    QList<QDBusMessage> events(const QString& member, const QString& detail) const
+    {
+        QList<QDBusMessage> found;
+        for (const QDBusMessage& event : m_events)
+            if (event.member() == member && !event.arguments().isEmpty()
+                && event.arguments().constFirst().toString() == detail)
+                found.append(event);
+        return found;
+    }
+
+    // The text an event's object holds, read through its text interface, as a screen reader reads it; asked
+    // without blocking, since the bridge answers on this thread.
+    QDBusPendingCall readText(const QDBusMessage& event) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(event.service(), event.path(),
+                                                           QStringLiteral("org.a11y.atspi.Text"),
+                                                           QStringLiteral("GetText"));
+        call << 0 << -1;
+        return m_bus->asyncCall(call);
+    }
+
+    // An event's text: what TextChanged deleted or inserted.
+    static QString eventText(const QDBusMessage& event)
+    {
+        return qvariant_cast<QDBusVariant>(event.arguments().value(3)).variant().toString();
+    }
+
+private slots:
+    void received(const QDBusMessage& event) { m_events.append(event); }
+
+private:
+    static constexpr QLatin1StringView connectionName{"screen reader"};
+    std::optional<QDBusConnection> m_bus;
+    QList<QDBusMessage> m_events;
+};
 
 
 } // namespace
@@ -601,10 +675,19 @@ private slots:
         form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
+        // Its text, as a screen reader reads it character by character.
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 5);
+        QCOMPARE(text->text(0, 5), QStringLiteral("00:00"));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QStringLiteral(":"));
+        QCOMPARE(std::pair(start, end), std::pair(2, 3));
     }
 
-    // A new text is announced as a new name and a new value, the value through the event class Qt requires for it
-    // (a debug build of Qt aborts on a plain event of that type).
+    // A new text is announced as a new name (unless the program named the display) and as the text's change,
+    // the old text removed and the new one inserted, through the event class Qt has for it.
     void textChange_notifiesAssistiveTechnology()
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -612,21 +695,65 @@ private slots:
         // The bridge turns active once it has found the accessibility bus.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("03:00"));
         accessibleNotices().clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibleNotice);
         form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
+        form.lcd->setIndicatorstring(QStringLiteral("02:58"));
         QAccessible::installUpdateHandler(previous);
 
         QList<AccessibleNotice> notices;
         for (const AccessibleNotice& notice : accessibleNotices())
             if (notice.object == form.lcd)
                 notices.append(notice);
-        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.size(), 4);
         QCOMPARE(notices.at(0).type, QAccessible::NameChanged);
-        QVERIFY(!notices.at(0).value);
-        QCOMPARE(notices.at(1).type, QAccessible::ValueChanged);
-        QVERIFY2(notices.at(1).value, "a plain event of type ValueChanged");
-        QCOMPARE(*notices.at(1).value, QVariant(QStringLiteral("02:59")));
+        QVERIFY(!notices.at(0).textChange);
+        QCOMPARE(notices.at(1).type, QAccessible::TextUpdated);
+        QVERIFY2(notices.at(1).textChange, "a plain event of type TextUpdated");
+        QCOMPARE(*notices.at(1).textChange, std::pair(QStringLiteral("03:00"), QStringLiteral("02:59")));
+        // Named by the program (the name's own change is Qt's to announce), the display's name stays.
+        QCOMPARE(notices.at(2).type, QAccessible::NameChanged);
+        QCOMPARE(notices.at(3).type, QAccessible::TextUpdated);
+        QCOMPARE(*notices.at(3).textChange, std::pair(QStringLiteral("02:59"), QStringLiteral("02:58")));
+    }
+
+    // Through Qt's real AT-SPI bridge, with a screen reader listening: a new text goes out as a changed name and
+    // a changed text, which the screen reader reads back through the text interface, and the bridge logs nothing
+    // it could not send.
+    void textChange_reachesScreenReaders()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("the offscreen platform has no accessibility bridge: the xcb run of this test checks it");
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("event and no ValueInterface|from invalid accessible")));
+        ScreenReader reader;
+        QVERIFY2(reader.listen(), "no accessibility bus or registry");
+        Form form;
+        // The bridge hears of the listener through the registry's signal and sends nothing before that.
+        int tick = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                form.lcd->setIndicatorstring(QString::number(++tick));
+                return !reader.events(QStringLiteral("PropertyChange"), QStringLiteral("accessible-name")).isEmpty();
+            },
+            10000));
+        form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        // The events of the earlier texts may still be arriving; the last text's come last.
+        const auto lastText = [&](const QString& detail) {
+            const QList<QDBusMessage> found = reader.events(QStringLiteral("TextChanged"), detail);
+            return found.isEmpty() ? QString() : ScreenReader::eventText(found.last());
+        };
+        QTRY_COMPARE(lastText(QStringLiteral("insert")), QStringLiteral("02:59"));
+        QCOMPARE(lastText(QStringLiteral("delete")), QString::number(tick));
+        const QDBusMessage inserted = reader.events(QStringLiteral("TextChanged"), QStringLiteral("insert")).last();
+
+        QDBusPendingCall reading = reader.readText(inserted);
+        QTRY_VERIFY(reading.isFinished());
+        const QDBusPendingReply<QString> text = reading;
+        QVERIFY2(text.isValid(), qPrintable(text.error().message()));
+        QCOMPARE(text.value(), QStringLiteral("02:59"));
     }
 
     // A material is its pixels: a picture that carries a device pixel ratio (a resource named @2x, a grab, an
