@@ -165,6 +165,36 @@ private:
 };
 
 
+// A display whose program extends it: it counts what reaches its own write methods and its own Loaded.
+class ExtendedIndicator : public TQuelvorLiquidIndicator
+{
+public:
+    using TQuelvorLiquidIndicator::TQuelvorLiquidIndicator;
+    using TQuelvorLiquidIndicator::setBackMaterial;
+
+    void setSignNumber(int value) override
+    {
+        signNumbers.append(value);
+        TQuelvorLiquidIndicator::setSignNumber(value);
+    }
+
+    void setBackMaterial(const QImage& value) override
+    {
+        backMaterials.append(value.size());
+        TQuelvorLiquidIndicator::setBackMaterial(value);
+    }
+
+    void Loaded() override
+    {
+        ++loads;
+        TQuelvorLiquidIndicator::Loaded();
+    }
+
+    QList<int> signNumbers;
+    QList<QSize> backMaterials;
+    int loads = 0;
+};
+
 } // namespace
 
 class TestIndicatorWidget : public QObject {
@@ -660,6 +690,28 @@ private slots:
         QCOMPARE(internals(*form.lcd).renderCount(), renders + 1);
         form.lcd->setMaterialShadowMode(msmLight);
         QCOMPARE(internals(*form.lcd).materials().backShadow.pixel(0, 0), qRgb(132, 132, 132));
+    }
+
+    // A program that derives from the display and overrides a write method or Loaded is reached wherever the
+    // display's properties are written by name (setProperty, a form built by uic or QUiLoader, Qt Designer), by the
+    // picture form of a material, and when a form's mark loads the display.
+    void derivedDisplay_overridesAreReached()
+    {
+        QWidget window;
+        auto* lcd = new ExtendedIndicator(&window);
+        QVERIFY(lcd->setProperty("SignNumber", 5));
+        QCOMPARE(lcd->signNumbers, QList<int>{5});
+        QCOMPARE(lcd->SignNumber(), 5);
+        const int index = lcd->metaObject()->indexOfProperty("SignNumber");
+        QVERIFY(lcd->metaObject()->property(index).write(lcd, 6));
+        QCOMPARE(lcd->signNumbers, (QList<int>{5, 6}));
+        QVERIFY(lcd->setProperty("BackMaterial", QPixmap(4, 3)));
+        QCOMPARE(lcd->backMaterials, QList<QSize>{QSize(4, 3)});
+        lcd->setBackMaterial(QPixmap(2, 2));
+        QCOMPARE(lcd->backMaterials, (QList<QSize>{QSize(4, 3), QSize(2, 2)}));
+        lcd->setProperty(TQuelvorLiquidIndicator::ReadFromForm, true);
+        QCOMPARE(lcd->loads, 1);
+        QVERIFY(internals(*lcd).isLoaded());
     }
 
     void accessibleText_followsTheString()
