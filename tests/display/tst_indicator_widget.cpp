@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusReply>
@@ -109,9 +108,9 @@ public:
     // Connects to the accessibility bus and registers; false when there is no bus or no registry.
     bool listen()
     {
-        QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                QStringLiteral("org.a11y.Bus"));
-        const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("GetAddress")));
         if (!address.isValid())
             return false;
         m_bus = QDBusConnection::connectToBus(address.value(), connectionName);
