@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program on a private X server with a real window manager (Xvfb + openbox):
 #   A  "brevolo 0:02 /START": minimised at once, remaining time in the title, alert on top and focused at the
-#      end with its chime heard on a private sound server (sound_server.sh), OK ends the program and the chime,
-#      nothing saved;
+#      end with its chime heard on a private sound server (sound_server.sh), the main window restored behind it
+#      with its caption, OK ends the program and the chime, nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
 #   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
@@ -104,9 +104,9 @@ ok "the alert opened the sound plugin"
 wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(xdotool getactivewindow 2>&1))"
 ok "alert window has the focus"
 wait_until 2 title_is "$alert" "$caption" || fail "alert title '$(x_title "$alert")', not the caption '$caption'"
-# The countdown has not ended while its alert is open: the main window still shows the remaining time.
-[ "$(x_title "$main")" = "Brevolo - [00:00]" ] || fail "main window title '$(x_title "$main")' under the alert"
-ok "alert title is the caption '$caption'; the main window shows 'Brevolo - [00:00]'"
+# The countdown is over: the main window, restored behind the alert, shows its caption again.
+[ "$(x_title "$main")" = "$caption" ] || fail "main window title '$(x_title "$main")' under the alert"
+ok "alert title is the caption '$caption'; so is the main window's"
 wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
 ok "main window restored behind the alert"
 
