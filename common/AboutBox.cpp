@@ -53,6 +53,9 @@ void setLabelFont(QLabel* label, int points, bool bold)
 
 // The box at its design size; it grows where its texts need more room in the language and font it shows.
 constexpr QSize DesignSize(264, 208);
+// The OK button as designed, the least it takes: where its text needs more, it grows around its designed middle
+// and downwards.
+constexpr QRect DesignedButton(96, 168, 75, 25);
 // Pixels kept between a caption ("Web:") and its link, and right of the widest row (as left of the icon).
 constexpr int CaptionGap = 6;
 constexpr int RightMargin = 16;
@@ -101,8 +104,10 @@ TFAbout::TFAbout(QWidget* owner)
 
     // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
     auto* ok = new QPushButton(dialogString(6), this);
-    ok->setGeometry(96, 168, 75, 25);
     ok->setDefault(true);
+    const QSize okSize = ok->sizeHint().expandedTo(DesignedButton.size());
+    ok->setGeometry(DesignedButton.x() - (okSize.width() - DesignedButton.width()) / 2, DesignedButton.y(),
+                    okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* image = new QLabel(this);
