@@ -130,11 +130,17 @@ TFAbout::TFAbout(QWidget* owner)
     ok->move(ok->x() + (clientWidth - DesignSize.width()) / 2, std::max(ok->y(), rowsBottom + ButtonTopGap));
     setFixedSize(clientWidth, std::max(DesignSize.height(), ok->geometry().bottom() + 1 + ButtonBottomGap));
 
-    // Centred over the owner, never above or left of the desktop's top-left corner.
+    // Centred over the owner frame over frame, never above or left of the desktop's top-left corner: move() places
+    // the box's frame. Not framed yet, the box is taken to get the owner's frame margins from the same window
+    // manager (with none, as on the offscreen platform, the frames are the windows themselves).
     if (owner) {
-        const QRect frame = owner->geometry();
-        move(std::max(0, frame.left() + (frame.width() - width()) / 2),
-             std::max(0, frame.top() + (frame.height() - height()) / 2));
+        const QRect ownerFrame = owner->frameGeometry();
+        const QRect ownerInside = owner->geometry();
+        const QMargins margins(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                               ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+        const QSize frame = size().grownBy(margins);
+        move(std::max(0, ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2),
+             std::max(0, ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2));
     }
 }
 

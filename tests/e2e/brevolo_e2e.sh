@@ -5,7 +5,8 @@
 #      with its caption, OK ends the program and the chime, nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
-#   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
+#   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195;
+#   E  "brevolo": F1 opens the About box centred over the main window, frame over frame; Escape closes it.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import, the X utilities or PulseAudio
 # are missing.
@@ -178,5 +179,33 @@ kill -TERM "$pid"
 expect_exit_status 143
 grep -qx 'Preset=195' "$settings" 2>/dev/null || fail "Preset=195 not saved on SIGTERM"
 ok "Preset=195 saved on SIGTERM"
+
+# --- Run E: the About box, centred over the main window with both frames ----------------------------------------
+echo "# run E: brevolo, F1"
+start_program run-e
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
+xdotool key F1
+wait_until 5 x_other_window_of "$pid" "$main" >/dev/null || fail "no About box appeared on F1"
+about=$(x_other_window_of "$pid" "$main")
+wait_until 3 x_is_viewable "$about" || fail "About box not mapped"
+# Twice the frames' centres, so that "within a pixel" stays in whole numbers.
+frames_centred() {
+  local mx my mw mh ax ay aw ah dx dy
+  read -r mx my mw mh < <(x_frame_rect "$main") || return 1
+  read -r ax ay aw ah < <(x_frame_rect "$about") || return 1
+  dx=$(((2 * ax + aw) - (2 * mx + mw))); dy=$(((2 * ay + ah) - (2 * my + mh)))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+wait_until 3 frames_centred ||
+  fail "About box frame ($(x_frame_rect "$about")) not centred over the main window's ($(x_frame_rect "$main"))"
+ok "About box frame ($(x_frame_rect "$about")) centred over the main window's ($(x_frame_rect "$main"))"
+xdotool key Escape
+wait_until 3 sh -c "! xwininfo -id $about 2>/dev/null | grep -q IsViewable" || fail "Escape did not close the About box"
+ok "Escape closed the About box"
+wmctrl -i -c "$main"
+expect_exit_status 0
 
 echo "all $checks checks passed"
