@@ -132,7 +132,8 @@ std::optional<QString> valueText(QByteArrayView value)
             ++i;
         keep = text.size();
     };
-    // Ends the value where the text ends inside an escape: nothing is cut then.
+    // False where the value ends inside an escape (a backslash, "\x" or the digits of one): QSettings then keeps
+    // the blanks at its end.
     bool cutEnd = true;
     skipBlanks();
     while (i < size) {

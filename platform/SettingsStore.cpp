@@ -134,10 +134,18 @@ bool replaceFile(const QString& target, QByteArrayView text)
                 continue;
             return false;
         }
+        // Another save's sweep may take it between open() and flock(), and remove it: then try a new name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool taken = errno == EWOULDBLOCK;
+            if (!taken)
+                ::unlink(temporary.constData());
+            ::close(fd);
+            if (taken)
+                continue;
+            return false;
+        }
         struct stat made {}, named {};
-        // Another save's sweep may have taken it between open() and flock(): then it has gone, try a new name.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 ||
-            ::lstat(temporary.constData(), &named) != 0 || named.st_dev != made.st_dev ||
+        if (::fstat(fd, &made) != 0 || ::lstat(temporary.constData(), &named) != 0 || named.st_dev != made.st_dev ||
             named.st_ino != made.st_ino) {
             ::close(fd);
             continue;
