@@ -6,7 +6,9 @@
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
 #   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195;
-#   E  "brevolo": F1 opens the About box centred over the main window, frame over frame; Escape closes it.
+#   E  "brevolo": F1 opens the About box centred over the main window, frame over frame; Escape closes it;
+#   F  "brevolo", kill -TERM while it starts, at moments spread over the time its window takes to appear: it
+#      ends by the signal every time.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import, the X utilities or PulseAudio
 # are missing.
@@ -182,8 +184,11 @@ ok "Preset=195 saved on SIGTERM"
 
 # --- Run E: the About box, centred over the main window with both frames ----------------------------------------
 echo "# run E: brevolo, F1"
+started_ms=$(now_ms)
 start_program run-e
 main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+# How long the start takes on this machine and build, until the window manager lists the window: run F's scale.
+start_ms=$(($(now_ms) - started_ms))
 wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
@@ -207,5 +212,21 @@ wait_until 3 sh -c "! xwininfo -id $about 2>/dev/null | grep -q IsViewable" || f
 ok "Escape closed the About box"
 wmctrl -i -c "$main"
 expect_exit_status 0
+
+# --- Run F: SIGTERM while the program starts ---------------------------------------------------------------------
+# The signal may come before the program takes it (the default action ends it), while the main window is being
+# built and events are pumped for it, before the event loop runs, or once it runs: it ends the program every time.
+# The moments step through the start in fifteenths of the time run E's window took to appear.
+echo "# run F: kill -TERM during start-up (window after $start_ms ms in run E)"
+for step in $(seq 2 15); do
+  delay_ms=$((start_ms * step / 15))
+  start_program "run-f-$step"
+  sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  kill -TERM "$pid"
+  wait_until 5 sh -c "! kill -0 $pid 2>/dev/null" || fail "still running 5 s after SIGTERM $delay_ms ms into the start"
+  wait "$pid"; status=$?
+  [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM $delay_ms ms into the start, expected 143"
+done
+ok "SIGTERM at $((start_ms * 2 / 15)) to $start_ms ms into the start ended the program each time"
 
 echo "all $checks checks passed"
