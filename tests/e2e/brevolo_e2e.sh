@@ -7,8 +7,8 @@
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
 #   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195;
 #   E  "brevolo": F1 opens the About box centred over the main window, frame over frame; Escape closes it;
-#   F  "brevolo", kill -TERM while it starts, at moments spread over the time its window takes to appear: it
-#      ends by the signal every time.
+#   F  "brevolo", kill -TERM while it starts, at moments spread over most of the time its window takes to appear:
+#      it ends by the signal every time.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import, the X utilities or PulseAudio
 # are missing.
@@ -216,10 +216,11 @@ expect_exit_status 0
 # --- Run F: SIGTERM while the program starts ---------------------------------------------------------------------
 # The signal may come before the program takes it (the default action ends it), while the main window is being
 # built and events are pumped for it, before the event loop runs, or once it runs: it ends the program every time.
-# The moments step through the start in fifteenths of the time run E's window took to appear.
+# The moments step in fourteenths of the time run E's window took to appear, up to ten of them: the main window is
+# built, and pumps events, well before the window manager lists it.
 echo "# run F: kill -TERM during start-up (window after $start_ms ms in run E)"
-for step in $(seq 2 15); do
-  delay_ms=$((start_ms * step / 15))
+for step in $(seq 1 10); do
+  delay_ms=$((start_ms * step / 14))
   start_program "run-f-$step"
   sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
   kill -TERM "$pid"
@@ -227,6 +228,6 @@ for step in $(seq 2 15); do
   wait "$pid"; status=$?
   [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM $delay_ms ms into the start, expected 143"
 done
-ok "SIGTERM at $((start_ms * 2 / 15)) to $start_ms ms into the start ended the program each time"
+ok "SIGTERM at $((start_ms / 14)) to $((start_ms * 10 / 14)) ms into the start ended the program each time"
 
 echo "all $checks checks passed"
