@@ -58,7 +58,7 @@ private_bus_use() {
   # The services the bus starts from now on live in the private folders too.
   local name pairs=""
   for name in HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_RUNTIME_DIR "$@"; do
-    pairs+="${pairs:+,}$name,${!name}"
+    pairs+="${pairs:+,}$name,${!name-}"
   done
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$pairs" >/dev/null

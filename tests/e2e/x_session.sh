@@ -34,9 +34,25 @@ x_session_stop_processes() {
   x_pids=()
 }
 
+# Prints each whole report that a sanitizer build of a program started here wrote (AddressSanitizer, LeakSanitizer,
+# UndefinedBehaviorSanitizer): they go to files of their own, one a process, not into the program's output, where
+# a log that a failure shows only the end of would cut them off.
+x_print_sanitizer_reports() {
+  local report
+  for report in "$x_work"/sanitizer/*; do
+    [ -f "$report" ] || continue
+    echo "--- sanitizer report $(basename "$report"):"
+    cat "$report"
+  done
+}
+
 x_session_stop() {
+  local status=$?
   x_session_stop_processes
-  [ -n "$x_work" ] && rm -rf "$x_work"
+  if [ -n "$x_work" ]; then
+    [ "$status" -eq 0 ] || x_print_sanitizer_reports
+    rm -rf "$x_work"
+  fi
   x_work=""
 }
 
@@ -91,6 +107,10 @@ x_private_folders() {
   printf 'autospawn = no\n' >"$x_work/pulse-client.conf"
   export PULSE_CLIENTCONFIG="$x_work/pulse-client.conf"
   export QT_QPA_PLATFORM=xcb
+  # A sanitizer build's reports, read back by x_print_sanitizer_reports when the script fails.
+  mkdir -p "$x_work/sanitizer"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$x_work/sanitizer/asan"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$x_work/sanitizer/ubsan"
   # English texts and ":" as the time separator.
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
   unset LANGUAGE LC_MESSAGES
