@@ -37,6 +37,8 @@ struct Fixture
     QTemporaryDir settings;
     std::uint32_t now = 5000;
     int alerts = 0;
+    // The title the window system shows for the main window while the alert is open.
+    QString titleUnderAlert;
     std::shared_ptr<SessionEndRecorder> sessionEnd = std::make_shared<SessionEndRecorder>();
     std::unique_ptr<TFBrev> window;
 
@@ -51,6 +53,8 @@ struct Fixture
         setup.pause = [](std::uint32_t) {};
         setup.showAlertModally = [this] {
             ++alerts;
+            if (window && window->windowHandle())
+                titleUnderAlert = window->windowHandle()->title();
             sessionEnd->calls << QStringLiteral("alert");
         };
         setup.sessionEnd = sessionEnd;
@@ -277,28 +281,39 @@ private slots:
     }
 
     // The title the window system shows: the caption while idle, and the remaining time while counting, whether
-    // the window is minimised (the task bar is where it is read then) or restored by the user.
+    // the window is minimised (the task bar is where it is read then) or restored by the user. At the end the
+    // window, restored behind the alert, has its caption back, while the application title keeps the time it
+    // showed last.
     void shownTitle_data()
     {
         QTest::addColumn<bool>("start");
         QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("end");
         QTest::addColumn<QString>("title");
-        QTest::newRow("idle") << false << false << idleCaption;
-        QTest::newRow("counting, minimised") << true << false << "Brevolo - [02:59]";
-        QTest::newRow("counting, restored by the user") << true << true << "Brevolo - [02:59]";
+        QTest::newRow("idle") << false << false << false << idleCaption;
+        QTest::newRow("counting, minimised") << true << false << false << "Brevolo - [02:59]";
+        QTest::newRow("counting, restored by the user") << true << true << false << "Brevolo - [02:59]";
+        QTest::newRow("the end, under the alert") << true << false << true << idleCaption;
     }
 
     void shownTitle()
     {
         QFETCH(bool, start);
         QFETCH(bool, restore);
+        QFETCH(bool, end);
         QFETCH(QString, title);
         Fixture f;
         f.window->show();
         if (start) {
             f.window->BBStartClick();
-            f.now += 1000;
+            f.now += end ? 180000 : 1000;
             f.window->TimerTimer();
+        }
+        if (end) {
+            QCOMPARE(f.alerts, 1);
+            QCOMPARE(f.titleUnderAlert, title);
+            QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [00:00]"));
+            return;
         }
         if (restore)
             f.window->showNormal();

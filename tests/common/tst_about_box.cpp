@@ -69,8 +69,11 @@ private slots:
         QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
         const auto* ok = box.findChild<QPushButton*>();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        // At its designed place, 96 pixels from the left of a box 264 wide: in the middle.
-        QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2, 168, 75, 25));
+        // At its designed place, 96 pixels from the left of a box 264 wide (in the middle), at least as large as
+        // designed (75 x 25) and as the style asks for its text; a wider one keeps its middle there.
+        const QSize okSize = ok->sizeHint().expandedTo(QSize(75, 25));
+        QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2 - (okSize.width() - 75) / 2, 168,
+                                       okSize.width(), okSize.height()));
         LangIndex = English;
     }
 
@@ -87,22 +90,28 @@ private slots:
             QTest::newRow(names[language]) << language << 0;
         QTest::newRow("French, 12 points") << int(French) << 12;
         QTest::newRow("Russian, 16 points") << int(Russian) << 16;
+        QTest::newRow("English, 16 points") << int(English) << 16;
+        QTest::newRow("German, 20 points") << int(German) << 20;
     }
 
     void layout_fitsEveryLanguage()
     {
         QFETCH(int, language);
         QFETCH(int, points);
-        const QFont applicationFont = QApplication::font();
+        // The larger font stays until the checks are done: set back at once, it would reach the box's controls
+        // too, and their sizes would be checked against the default font.
+        struct RestoredFont {
+            const QFont font = QApplication::font();
+            ~RestoredFont() { QApplication::setFont(font); }
+        } applicationFont;
         if (points > 0) {
-            QFont larger = applicationFont;
+            QFont larger = applicationFont.font;
             larger.setPointSize(points);
             QApplication::setFont(larger);
         }
         LangIndex = std::uint8_t(language);
         const TFAbout box;
         LangIndex = English;
-        QApplication::setFont(applicationFont);
 
         QVERIFY(box.width() >= 264);
         QVERIFY(box.height() >= 208);
@@ -122,6 +131,14 @@ private slots:
             // A label as wide as its text: nothing of it is cut.
             if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
+            // The button at least as designed (75 x 25) and as large as its text needs in this font.
+            if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+                const QSize least = button->sizeHint().expandedTo(QSize(75, 25));
+                QVERIFY2(button->width() >= least.width() && button->height() >= least.height(),
+                         qPrintable(QStringLiteral("the button is %1x%2, its text needs %3x%4")
+                                        .arg(button->width()).arg(button->height())
+                                        .arg(least.width()).arg(least.height())));
+            }
             for (const QWidget* other : controls)
                 QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
                          qPrintable(name + QStringLiteral(" overlaps ") + other->metaObject()->className()));

@@ -184,6 +184,20 @@ x_wait_window_of() {
   x_other_window_of "$pid"
 }
 
+# The rectangle window ID covers with its window-manager frame, as "x y width height"; fails while the window
+# manager has not framed it (no _NET_FRAME_EXTENTS yet).
+x_frame_rect() {
+  local extents left right top bottom x y width height
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+  [ -n "$extents" ] || return 1
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  read -r x y width height < <(xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^  Width:/ { w = $NF } /^  Height:/ { h = $NF } END { print x, y, w, h }')
+  [ -n "$height" ] || return 1
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
 # A digest of what window ID shows on the screen (import comes with ImageMagick).
 x_window_digest() {
   import -window "$1" rgb:- 2>/dev/null | md5sum
