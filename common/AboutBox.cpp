@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -56,6 +58,21 @@ constexpr QSize DesignSize(264, 208);
 // The OK button as designed, the least it takes: where its text needs more, it grows around its designed middle
 // and downwards.
 constexpr QRect DesignedButton(96, 168, 75, 25);
+
+// The size a push button needs for its text in its font and style, and never less than `designed`. Not the size
+// hint: Fusion hints no text button narrower than 80 pixels, which would widen the designed 75 at every font. The
+// style's margins are what its contents rectangle leaves of the designed size.
+QSize ButtonSizeForText(const QPushButton& button, QSize designed)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.rect = QRect(QPoint(0, 0), designed);
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QSize margins = designed - contents.size();
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    return (text + margins).expandedTo(designed);
+}
 // Pixels kept between a caption ("Web:") and its link, and right of the widest row (as left of the icon).
 constexpr int CaptionGap = 6;
 constexpr int RightMargin = 16;
@@ -105,7 +122,7 @@ TFAbout::TFAbout(QWidget* owner)
     // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
     auto* ok = new QPushButton(dialogString(6), this);
     ok->setDefault(true);
-    const QSize okSize = ok->sizeHint().expandedTo(DesignedButton.size());
+    const QSize okSize = ButtonSizeForText(*ok, DesignedButton.size());
     ok->setGeometry(DesignedButton.x() - (okSize.width() - DesignedButton.width()) / 2, DesignedButton.y(),
                     okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -9,6 +9,8 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,11 +71,8 @@ private slots:
         QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
         const auto* ok = box.findChild<QPushButton*>();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        // At its designed place, 96 pixels from the left of a box 264 wide (in the middle), at least as large as
-        // designed (75 x 25) and as the style asks for its text; a wider one keeps its middle there.
-        const QSize okSize = ok->sizeHint().expandedTo(QSize(75, 25));
-        QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2 - (okSize.width() - 75) / 2, 168,
-                                       okSize.width(), okSize.height()));
+        // As designed at the default font: 75 x 25 at 96 pixels from the left of a box 264 wide (in the middle).
+        QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2, 168, 75, 25));
         LangIndex = English;
     }
 
@@ -131,13 +130,19 @@ private slots:
             // A label as wide as its text: nothing of it is cut.
             if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
-            // The button at least as designed (75 x 25) and as large as its text needs in this font.
+            // The button at least as designed (75 x 25), and its text whole inside what the style draws it in.
             if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-                const QSize least = button->sizeHint().expandedTo(QSize(75, 25));
-                QVERIFY2(button->width() >= least.width() && button->height() >= least.height(),
-                         qPrintable(QStringLiteral("the button is %1x%2, its text needs %3x%4")
-                                        .arg(button->width()).arg(button->height())
-                                        .arg(least.width()).arg(least.height())));
+                QVERIFY(button->width() >= 75 && button->height() >= 25);
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QSize inside =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+                const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+                QVERIFY2(inside.width() >= text.width() && inside.height() >= text.height(),
+                         qPrintable(QStringLiteral("the button shows %1x%2 of a text of %3x%4")
+                                        .arg(inside.width()).arg(inside.height())
+                                        .arg(text.width()).arg(text.height())));
             }
             for (const QWidget* other : controls)
                 QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
