@@ -155,6 +155,9 @@ CountdownHooks TFBrev::windowHooks()
             m_setup.sessionEnd->Inhibit(QString::fromUtf16(SessionEndReasons[PxDialogs::LangIndex]));
     };
     hooks.runOver = [this] {
+        // The window takes its caption back: once restored at the end it is no longer where the time is read,
+        // while the application title keeps the time it showed last.
+        showTitle();
         if (m_setup.taskbarProgress)
             m_setup.taskbarProgress->Clear();
         if (m_setup.sessionEnd)

@@ -30,8 +30,9 @@ int RunProgram(int argc, char* argv[], int& endingSignal)
     PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
 
     // The session ending, the terminal closing or Ctrl+C leave every event loop, a modal one included, even while
-    // a countdown runs; the windows are then destroyed below as at any other end, and the preset is saved.
-    platform::TerminationSignals terminationSignals([](int) { QCoreApplication::exit(0); });
+    // a countdown runs, and also when they come before the loop below runs; the windows are then destroyed below
+    // as at any other end, and the preset is saved.
+    platform::TerminationSignals terminationSignals([](int) { platform::ExitApplicationLoop(0); });
 
     fontConfig.wait();
     F_Brev::TFBrev mainWindow;

@@ -24,5 +24,5 @@ if(BREVOLO_TESTS)
                    -DMETAINFO=${BREVOLO_METAINFO} -DMANUAL_PAGE=${BREVOLO_MANUAL_PAGE}
                    -DWINDOWS_MANIFEST=${BREVOLO_WINDOWS_MANIFEST}
                    -P ${CMAKE_CURRENT_LIST_DIR}/CheckVersionRecords.cmake)
-  set_tests_properties(version_records PROPERTIES TIMEOUT 30)
+  set_tests_properties(version_records PROPERTIES LABELS packaging TIMEOUT 30)
 endif()

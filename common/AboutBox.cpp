@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -53,6 +55,24 @@ void setLabelFont(QLabel* label, int points, bool bold)
 
 // The box at its design size; it grows where its texts need more room in the language and font it shows.
 constexpr QSize DesignSize(264, 208);
+// The OK button as designed, the least it takes: where its text needs more, it grows around its designed middle
+// and downwards.
+constexpr QRect DesignedButton(96, 168, 75, 25);
+
+// The size a push button needs for its text in its font and style, and never less than `designed`. Not the size
+// hint: Fusion hints no text button narrower than 80 pixels, which would widen the designed 75 at every font. The
+// style's margins are what its contents rectangle leaves of the designed size.
+QSize ButtonSizeForText(const QPushButton& button, QSize designed)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.rect = QRect(QPoint(0, 0), designed);
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QSize margins = designed - contents.size();
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    return (text + margins).expandedTo(designed);
+}
 // Pixels kept between a caption ("Web:") and its link, and right of the widest row (as left of the icon).
 constexpr int CaptionGap = 6;
 constexpr int RightMargin = 16;
@@ -101,8 +121,10 @@ TFAbout::TFAbout(QWidget* owner)
 
     // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
     auto* ok = new QPushButton(dialogString(6), this);
-    ok->setGeometry(96, 168, 75, 25);
     ok->setDefault(true);
+    const QSize okSize = ButtonSizeForText(*ok, DesignedButton.size());
+    ok->setGeometry(DesignedButton.x() - (okSize.width() - DesignedButton.width()) / 2, DesignedButton.y(),
+                    okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* image = new QLabel(this);
@@ -125,11 +147,17 @@ TFAbout::TFAbout(QWidget* owner)
     ok->move(ok->x() + (clientWidth - DesignSize.width()) / 2, std::max(ok->y(), rowsBottom + ButtonTopGap));
     setFixedSize(clientWidth, std::max(DesignSize.height(), ok->geometry().bottom() + 1 + ButtonBottomGap));
 
-    // Centred over the owner, never above or left of the desktop's top-left corner.
+    // Centred over the owner frame over frame, never above or left of the desktop's top-left corner: move() places
+    // the box's frame. Not framed yet, the box is taken to get the owner's frame margins from the same window
+    // manager (with none, as on the offscreen platform, the frames are the windows themselves).
     if (owner) {
-        const QRect frame = owner->geometry();
-        move(std::max(0, frame.left() + (frame.width() - width()) / 2),
-             std::max(0, frame.top() + (frame.height() - height()) / 2));
+        const QRect ownerFrame = owner->frameGeometry();
+        const QRect ownerInside = owner->geometry();
+        const QMargins margins(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                               ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+        const QSize frame = size().grownBy(margins);
+        move(std::max(0, ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2),
+             std::max(0, ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2));
     }
 }
 

@@ -21,15 +21,14 @@ Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::i
 BevelExtent BoundedBevel(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int64_t inset,
                          std::int64_t width)
 {
-    // The faces' inner edges run at 45 degrees from the corners, so once inset + width reaches both sides of the
-    // rectangle, a wider bevel covers the same pixels of it.
     const std::int64_t side = std::max<std::int64_t>(indicatorWidth, indicatorHeight);
-    if (inset >= side || side > FrameCoordinateLimit)
+    if (inset > FrameCoordinateLimit || side > FrameCoordinateLimit)
         return {0, 0, false, false};
-    const std::int64_t room = side - inset;
-    // Reaching the far side already puts faces outside the rectangle; they are cut from there on.
-    const bool bounded = width >= room;
-    return {static_cast<std::int32_t>(inset), static_cast<std::int32_t>(bounded ? room : width), true, bounded};
+    // Reaching the far side already puts faces outside the rectangle; they are cut from there on. Every corner
+    // stays within the limit: inset + width at most, and the far side less inset and width at least -limit.
+    const bool bounded = inset + width >= side;
+    const std::int64_t drawnWidth = std::min(width, FrameCoordinateLimit - inset);
+    return {static_cast<std::int32_t>(inset), static_cast<std::int32_t>(drawnWidth), true, bounded};
 }
 
 int BevelQuarter(std::int32_t angle)
@@ -69,13 +68,15 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
     if (deviceRatio != 1)
         PointsToDevice(points, deviceRatio, points);
     ScanConverter converter;
-    // The indicator rectangle as placed in the control, turned and centred like everything else.
+    // The indicator rectangle as placed in the control, turned and centred like everything else, and its rows.
     PixelSpans cut;
+    RowRange rows;
     if (extent.bounded) {
         Tpoints corners = PlacedIndicatorCorners(state, control);
         if (deviceRatio != 1)
             PointsToDevice(corners, deviceRatio, corners);
         PolygonSpans(corners, converter, cut);
+        rows = cut.empty() ? RowRange{0, 0} : RowRange{cut.front().y, cut.back().y + 1};
     }
     PixelSpans uncut;
     const auto appendFace = [&](BevelFace face, bool firstPair) {
@@ -87,7 +88,7 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
             PolygonSpans(quad, converter, added.spans);
             return;
         }
-        PolygonSpans(quad, converter, uncut);
+        PolygonSpans(quad, converter, uncut, rows);
         IntersectionOfSpans(uncut, cut, added.spans);
     };
     for (BevelFace face : pairs.first)

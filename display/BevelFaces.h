@@ -27,11 +27,15 @@ enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };
 Tpoints BevelFacePoints(std::int32_t indicatorWidth, std::int32_t indicatorHeight, std::int32_t inset,
                         std::int32_t width);
 
-// The inset and width of a bevel as it is drawn, in pixels. Past the indicator's larger side a wider bevel only
-// adds pixels outside the indicator rectangle while its scan conversion grows with its width, so the width is
-// held to that side (`bounded`: inset plus width reach the side, and the faces are cut to the indicator
-// rectangle, which keeps every pixel of it the same). An inset at or past that side leaves nothing inside the
-// rectangle, and an indicator past the frame's coordinate limit draws no bevels: `drawn` is false.
+// The inset and width of a bevel as it is drawn, in pixels. A bevel whose inset plus width reach the indicator's
+// larger side has faces that reach past the indicator rectangle: they are cut to it (`bounded`), and converted
+// only on the rows the rectangle covers, so that a wider bevel costs no more. Inside the rectangle such a face is
+// still exactly the face of the width as set: its corners are turned and rounded as they are, since corners of a
+// narrower bevel would round differently and move the faces' slanted edges by a pixel here and there. The width
+// is held only where inset plus width would pass the frame's coordinate limit (32767 pixels), beyond which no
+// corner is turned. Even an inset at or past the larger side is drawn: its faces lie outside the rectangle, but
+// their turned and rounded edges can reach a pixel into it. An inset or an indicator past the coordinate limit
+// draws no bevel: `drawn` is false.
 struct BevelExtent
 {
     std::int32_t inset = 0;

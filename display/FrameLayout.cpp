@@ -121,26 +121,35 @@ Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control)
 
 bool FrameGeometryFits(const IndicatorState& state)
 {
-    // The cells start at the margin and reach at most one indicator size past it. Bevels do not count here: a
-    // bevel that is drawn is bounded by the drawing itself, and one that is not drawn is not in the margin.
-    const std::int64_t margin = FrameMargin(state);
-    const std::int64_t largerSide = std::max<std::int64_t>(state.IndicatorWidth, state.IndicatorHeight);
-    const std::int64_t reach = largerSide + std::llabs(margin);
-    // More cells than the widest frame has pixels would all be empty.
-    return reach <= FrameCoordinateLimit && state.SignNumber <= FrameCoordinateLimit;
+    // More cells than the widest frame has pixels would all be empty. The first cell's top-left corner lies at
+    // (margin, margin); how far the others reach is known once they are built (CellPointsFit). Bevels do not
+    // count here: a bevel that is drawn is bounded by the drawing itself, and one that is not drawn is not in the
+    // margin.
+    return state.SignNumber <= FrameCoordinateLimit && std::llabs(FrameMargin(state)) <= FrameCoordinateLimit;
+}
+
+bool CellPointsFit(std::span<const TPoint> points)
+{
+    return std::all_of(points.begin(), points.end(), [](TPoint p) {
+        return std::llabs(p.x()) <= FrameCoordinateLimit && std::llabs(p.y()) <= FrameCoordinateLimit;
+    });
 }
 
 void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
                         FrameScratch& scratch)
 {
-    polygons.BlackPolyPoly.clear();
-    polygons.GrayPOlyPoly.clear();
-    polygons.blackVertex.clear();
-    polygons.grayVertex.clear();
-    polygons.BlackN = 0;
-    polygons.GrayN = 0;
-    scratch.blackPerCell.clear();
-    scratch.grayPerCell.clear();
+    // Emptied, keeping the lists' capacity.
+    const auto clear = [&] {
+        polygons.BlackPolyPoly.clear();
+        polygons.GrayPOlyPoly.clear();
+        polygons.blackVertex.clear();
+        polygons.grayVertex.clear();
+        polygons.BlackN = 0;
+        polygons.GrayN = 0;
+        scratch.blackPerCell.clear();
+        scratch.grayPerCell.clear();
+    };
+    clear();
     if (!FrameGeometryFits(state))
         return;
 
@@ -165,6 +174,12 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
     const auto shift = static_cast<std::int32_t>(margin);
     OffsetPoints(polygons.BlackPolyPoly, shift, shift);
     OffsetPoints(polygons.GrayPOlyPoly, shift, shift);
+    // The cells of a wide indicator with a large margin, or of an indicator too narrow for its margin (which then
+    // take its full width from the margin on), can pass the limit: then none is drawn.
+    if (!CellPointsFit(polygons.BlackPolyPoly) || !CellPointsFit(polygons.GrayPOlyPoly)) {
+        clear();
+        return;
+    }
     PlaceInControl(polygons.BlackPolyPoly, state, control);
     PlaceInControl(polygons.GrayPOlyPoly, state, control);
 }

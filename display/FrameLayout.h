@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace BrevoloDisplay::Pipeline {
@@ -60,10 +61,15 @@ Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control);
 // Pixel coordinates of a frame stay within this, so that the rotation's squares fit in 32 bits.
 inline constexpr std::int64_t FrameCoordinateLimit = 32767;
 
-// Whether every point of the cells stays within ±32767 pixels, where the rotation's integer squares fit 32 bits,
-// with no more cells than that many pixels. Cells outside that are not drawn at all: they would take seconds to
-// draw, and show nothing. The bevels are bounded separately when they are drawn (BoundedBevel).
+// Whether the cells can be laid out at all: no more cells than the widest frame has pixels, and a margin that does
+// not carry the first cell's corner past ±32767 pixels. Cells that pass this are built, and then drawn only if
+// every point of theirs, margin included, stays within ±32767 pixels (CellPointsFit), where the rotation's integer
+// squares fit 32 bits. Cells beyond that are not drawn at all: they would take seconds to draw and lie outside the
+// indicator. The bevels are bounded separately when they are drawn (BoundedBevel).
 bool FrameGeometryFits(const IndicatorState& state);
+
+// Whether every point lies within ±FrameCoordinateLimit on both axes.
+bool CellPointsFit(std::span<const TPoint> points);
 
 // A cell's polygons as built, and everything they were built from.
 struct BuiltCell

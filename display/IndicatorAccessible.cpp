@@ -9,12 +9,21 @@ using namespace QvTypes;
 
 namespace {
 
-class IndicatorAccessible final : public QAccessibleWidget
+// A static text with a text interface, as Qt's own labels have: AT-SPI's bridge passes a text's changes on only
+// for an object with a text interface, and a changed value only for one with a (numeric) value interface.
+class IndicatorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit IndicatorAccessible(TQuelvorLiquidIndicator* indicator)
         : QAccessibleWidget(indicator, QAccessible::StaticText), m_indicator(indicator)
     {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text kind) const override
@@ -29,6 +38,33 @@ public:
         default:
             return QAccessibleWidget::text(kind);
         }
+    }
+
+    // The text interface: the shown text, read only, without a cursor or a selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = m_indicator->Indicatorstring();
+        if (startOffset < 0 || endOffset < startOffset || startOffset > shown.size())
+            return {};
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_indicator->Indicatorstring().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    // The characters are drawn cell by cell, turned with the indicator: no rectangle of one of them is offered.
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
     }
 
 private:
@@ -55,14 +91,17 @@ void InstallIndicatorAccessibility()
     Q_UNUSED(installed);
 }
 
-void NotifyIndicatorTextChanged(QWidget* indicator, const QString& text)
+void NotifyIndicatorTextChanged(QWidget* indicator, const QString& previous, const QString& text)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent nameChanged(indicator, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
-    // A changed value has an event class of its own, which carries the new value; Qt refuses the plain event
-    // for it. The text is the value, as a combo box's current text is its value.
-    QAccessibleValueChangeEvent valueChanged(indicator, text);
-    QAccessible::updateAccessibility(&valueChanged);
+    // The name follows the text unless the program named the display.
+    if (indicator->accessibleName().isEmpty()) {
+        QAccessibleEvent nameChanged(indicator, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
+    // The whole text replaced: AT-SPI's bridge sends it as the old text deleted and the new one inserted. A value
+    // change would only be logged there as an event without a value interface, which is numeric.
+    QAccessibleTextUpdateEvent textChanged(indicator, 0, previous, text);
+    QAccessible::updateAccessibility(&textChanged);
 }

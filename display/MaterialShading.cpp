@@ -61,6 +61,13 @@ bool IsEmptyMaterial(const QImage &material)
     return material.isNull() || material.width() <= 0 || material.height() <= 0;
 }
 
+QImage MaterialPixels(const QImage &material)
+{
+    QImage pixels = material;
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
 void DarkenBitmap(QImage &rgb888, int amount)
 {
     const int step = std::clamp(amount, 0, 255);
@@ -85,7 +92,7 @@ BackMaterialCopies PrepareMaterials(const QImage &backMaterial, TQvMaterialShado
 {
     if (IsEmptyMaterial(backMaterial))
         return {};
-    const QImage picture = To24Bit(backMaterial);
+    const QImage picture = To24Bit(MaterialPixels(backMaterial));
     BackMaterialCopies copies{picture, picture, picture};
     DarkenBitmap(copies.D, 64);
     LightenBitmap(copies.L, 64);
@@ -137,10 +144,11 @@ TileOrigins::iterator TileOrigins::iterator::operator++(int)
     return before;
 }
 
-int FillWithMaterial(QPainter &painter, const QImage &material, TQvMaterialMode mode, QSize frame)
+int FillWithMaterial(QPainter &painter, const QImage &picture, TQvMaterialMode mode, QSize frame)
 {
-    if (IsEmptyMaterial(material))
+    if (IsEmptyMaterial(picture))
         return 0;
+    const QImage material = MaterialPixels(picture);
     if (mode == mmTile) {
         const TileOrigins tiles(material.size(), frame);
         if (tiles.count() > kMaxSeparateTileDraws) {
@@ -160,10 +168,11 @@ int FillWithMaterial(QPainter &painter, const QImage &material, TQvMaterialMode 
     return 1;
 }
 
-void FillTiledAsTexture(QPainter &painter, const QImage &material, QSize frame)
+void FillTiledAsTexture(QPainter &painter, const QImage &picture, QSize frame)
 {
-    if (IsEmptyMaterial(material))
+    if (IsEmptyMaterial(picture))
         return;
+    const QImage material = MaterialPixels(picture);
     const TileOrigins tiles(material.size(), frame);
     constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
     // The area the separate tiles would cover, past the frame's edge included.

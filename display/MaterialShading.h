@@ -38,9 +38,9 @@ struct BackMaterialCopies {
     QImage LD; // by the shadow mode: the unlit segments
 };
 
-// Makes the three copies of the back material. Each holds the picture in 24 bits; a material with
-// transparency is flattened onto black (a pixel keeps its colour times its opacity), the same for
-// every source format. msmDark darkens LD by 32, msmLight lightens it by 32, msmNone (and any value
+// Makes the three copies of the back material. Each holds the picture's pixels in 24 bits at ratio
+// 1; a material with transparency is flattened onto black (a pixel keeps its colour times its
+// opacity), the same for every source format. msmDark darkens LD by 32, msmLight lightens it by 32, msmNone (and any value
 // outside the enumeration) leaves it unshaded. A null or empty material gives three null images.
 BackMaterialCopies PrepareMaterials(const QImage &backMaterial, TQvMaterialShadowMode shadowMode);
 
@@ -101,11 +101,16 @@ static_assert(std::forward_iterator<TileOrigins::iterator>);
 // True when a material has no pixels: nothing to spread, and the plain colours are drawn instead.
 bool IsEmptyMaterial(const QImage &material);
 
+// A material is its pixels: the picture with a device pixel ratio of 1, whatever ratio it came with (a resource
+// named @2x, a grab of a widget, an icon's pixmap). Qt draws a picture of ratio 2 at half its size, so tiles would
+// leave gaps and shaded copies would hold a quarter of it. Copies the pixels only when the ratio is not 1.
+QImage MaterialPixels(const QImage &material);
+
 // Above this many tile draws, FillWithMaterial paints the tiles as one texture fill instead.
 inline constexpr std::int64_t kMaxSeparateTileDraws = 4096;
 
-// Spreads a material over the frame's rectangle (0, 0, frame width, frame height), through
-// whatever clip the painter holds:
+// Spreads a material's pixels (MaterialPixels) over the frame's rectangle (0, 0, frame width,
+// frame height), through whatever clip the painter holds:
 // - mmStretch (and any value outside the enumeration): drawn once, scaled to the frame, nearest
 //   pixel (never smoothed, so the result is the same on every machine);
 // - mmTile: drawn unscaled at every corner of TileOrigins. When there would be more than

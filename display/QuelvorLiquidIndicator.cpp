@@ -26,13 +26,14 @@ namespace {
 constexpr int maximumControlSide = 32767;
 
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
-// rare formats, are converted once here instead of at every render.
+// rare formats, are converted once here instead of at every render. A material is its pixels, so a picture that
+// carries a device pixel ratio loses it here, once, rather than at every render.
 QImage drawableMaterial(const QImage& material)
 {
     if (material.isNull())
         return {};
-    return material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                               : QImage::Format_RGB32);
+    return MaterialPixels(material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                              : QImage::Format_RGB32));
 }
 
 // The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
@@ -373,10 +374,17 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
         renderAndUpdate();
     }
     const bool handled = QWidget::event(event);
-    // A form built by uic or QUiLoader sets every stored property before its widgets are first polished (when
-    // the form is shown, at the latest): a control the form marks is loaded then, with the style's palette.
-    if (event->type() == QEvent::Polish && !d->Imloaded && property(ReadFromForm).toBool())
+    // A form built by uic or QUiLoader sets the mark after every stored property (a dynamic property comes after
+    // the declared ones): the control is loaded then, inside setupUi or QUiLoader::load, so that whatever the
+    // program writes afterwards takes full effect.
+    if (event->type() == QEvent::DynamicPropertyChange && !d->Imloaded
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ReadFromForm
+        && property(ReadFromForm).toBool())
         Loaded();
+    // System colours come from the palette, which may still change after loading (a style or style sheet
+    // polishing the control, a palette set on the window, a theme changed while running).
+    if (event->type() == QEvent::PaletteChange)
+        renderAndUpdate();
     return handled;
 }
 
@@ -446,9 +454,9 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
 }
 
-void TQuelvorLiquidIndicator::textChanged()
+void TQuelvorLiquidIndicator::textChanged(const QString& previous)
 {
-    NotifyIndicatorTextChanged(this, d->m_state.IndicatorString);
+    NotifyIndicatorTextChanged(this, previous, d->m_state.IndicatorString);
 }
 
 // The write methods.
@@ -523,10 +531,11 @@ void TQuelvorLiquidIndicator::setIndicatorGap(int value)
 
 void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
 {
+    const QString previous = d->m_state.IndicatorString;
     if (!store(d->m_state.IndicatorString, value))
         return;
     renderAndUpdate();
-    textChanged();
+    textChanged(previous);
 }
 
 void TQuelvorLiquidIndicator::setIndicatorKind(TQvIndicatorKind value)

@@ -7,8 +7,9 @@
 // that frame. Size- and angle-related properties and ColorScheme only store their value until Loaded() has run:
 // a form sets its stored properties first, then the control is loaded. A control that its form marks with the
 // dynamic property ReadFromForm ("readFromForm", true; Qt Designer's entry for the widget carries it) loads itself
-// when it is first polished, which comes after uic's and QUiLoader's forms have set every stored property; any
-// other control is loaded by its program calling Loaded().
+// when the mark is set, which uic's and QUiLoader's forms do after every stored property, inside setupUi or
+// load(): what the program writes afterwards takes full effect. Any other control is loaded by its program calling
+// Loaded().
 
 #include "display/BrevoloDisplayExport.h"
 #include "display/IndicatorColors.h"
@@ -63,9 +64,6 @@ public:
     explicit TQuelvorLiquidIndicator(QWidget* parent = nullptr);
     ~TQuelvorLiquidIndicator() override;
 
-    // Called by a form once it has set the stored properties: from then on every write takes full effect.
-    void Loaded();
-
     QvTypes::TQvColorScheme ColorScheme() const;
     int SignNumber() const;
     int IndicatorWidth() const;
@@ -94,34 +92,47 @@ public:
 
     // The write methods. Counts and widths ignore values that are not positive; all but ColorScheme and the
     // materials ignore an unchanged value.
-    void setSignNumber(int value);
-    void setIndicatorWidth(int value);
-    void setIndicatorHeight(int value);
-    void setIndicatorAngle(int value);
-    void setIndicatorGap(int value);
-    void setIndicatorstring(const QString& value);
-    void setIndicatorKind(QvTypes::TQvIndicatorKind value);
-    void setInnerBevel(QvTypes::TQvBevelKind value);
-    void setOuterBevel(QvTypes::TQvBevelKind value);
-    void setInnerBevelWidth(int value);
-    void setOuterBevelWidth(int value);
-    void setBevelColor(uint value);
-    void setBackColor(uint value);
-    void setNumberForeColor(uint value);
-    void setNumberForeColor1(uint value);
-    void setNumberBackColor(uint value);
-    void setIndicatorStyle(QvTypes::TQvIndicatorStyle value);
-    void setMouseAction(QvTypes::TQvMouseAction value);
-    void setTransparentMode(QvTypes::TQvTransparentMode value);
-    void setColorScheme(QvTypes::TQvColorScheme value);
-    void setBackMaterial(const QImage& value);
-    void setForeMaterial(const QImage& value);
-    // The materials as a form sets them.
+    //
+    // They and Loaded() are virtual, so that a class derived from the display is reached wherever a property is
+    // written: by name (setProperty, QMetaProperty, the code uic generates, QUiLoader, Qt Designer), by the
+    // picture form of a material (which calls the image form) and by the display's own loading. An override
+    // calls the display's own method to have the value take effect. They are the virtual functions the class adds
+    // to QWidget's, in this order, then Loaded(); within 2.x none is added, removed or moved (see
+    // display/abi/README.md).
+    virtual void setSignNumber(int value);
+    virtual void setIndicatorWidth(int value);
+    virtual void setIndicatorHeight(int value);
+    virtual void setIndicatorAngle(int value);
+    virtual void setIndicatorGap(int value);
+    virtual void setIndicatorstring(const QString& value);
+    virtual void setIndicatorKind(QvTypes::TQvIndicatorKind value);
+    virtual void setInnerBevel(QvTypes::TQvBevelKind value);
+    virtual void setOuterBevel(QvTypes::TQvBevelKind value);
+    virtual void setInnerBevelWidth(int value);
+    virtual void setOuterBevelWidth(int value);
+    virtual void setBevelColor(uint value);
+    virtual void setBackColor(uint value);
+    virtual void setNumberForeColor(uint value);
+    virtual void setNumberForeColor1(uint value);
+    virtual void setNumberBackColor(uint value);
+    virtual void setIndicatorStyle(QvTypes::TQvIndicatorStyle value);
+    virtual void setMouseAction(QvTypes::TQvMouseAction value);
+    virtual void setTransparentMode(QvTypes::TQvTransparentMode value);
+    virtual void setColorScheme(QvTypes::TQvColorScheme value);
+    virtual void setBackMaterial(const QImage& value);
+    virtual void setForeMaterial(const QImage& value);
+    virtual void setMaterialShadowMode(QvTypes::TQvMaterialShadowMode value);
+    virtual void setMaterialMode(QvTypes::TQvMaterialMode value);
+    virtual void setForeMaterialMode(QvTypes::TQvMaterialMode value);
+    // The materials as a form sets them: the image forms above with the pictures' pixels. A derived class that
+    // overrides an image form declares `using TQuelvorLiquidIndicator::setBackMaterial;` (or setForeMaterial) to
+    // keep these.
     void setBackMaterial(const QPixmap& value);
     void setForeMaterial(const QPixmap& value);
-    void setMaterialShadowMode(QvTypes::TQvMaterialShadowMode value);
-    void setMaterialMode(QvTypes::TQvMaterialMode value);
-    void setForeMaterialMode(QvTypes::TQvMaterialMode value);
+
+    // Called by a form once it has set the stored properties (a control its form marks calls it itself): from
+    // then on every write takes full effect. An override calls the display's own Loaded().
+    virtual void Loaded();
 
     // The size of the indicator's bounding box at an angle (tenths of a degree), rounded half to even.
     static QSize TurnedSize(int indicatorWidth, int indicatorHeight, int angle);
@@ -182,7 +193,7 @@ private:
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.
     BREVOLO_DISPLAY_NO_EXPORT QRegion outlineInParent() const;
     BREVOLO_DISPLAY_NO_EXPORT void renderAndUpdate();
-    BREVOLO_DISPLAY_NO_EXPORT void textChanged();
+    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString& previous);
     BREVOLO_DISPLAY_NO_EXPORT bool loadedOrDesigning() const;
 
     std::unique_ptr<Private> d;

@@ -75,8 +75,10 @@ bool ScanConvertible(std::span<const TPoint> points)
     });
 }
 
-void ScanConverter::addPolygon(std::span<const TPoint> polygon)
+void ScanConverter::addPolygon(std::span<const TPoint> polygon, RowRange rows)
 {
+    if (rows.first >= rows.end)
+        return;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const TPoint from = polygon[i];
         const TPoint to = polygon[i + 1 < polygon.size() ? i + 1 : 0];
@@ -84,6 +86,9 @@ void ScanConverter::addPolygon(std::span<const TPoint> polygon)
             continue;
         const TPoint upper = from.y() < to.y() ? from : to;
         const TPoint lower = from.y() < to.y() ? to : from;
+        // Each row's crossings decide its pixels alone, so an edge outside the rows plays no part.
+        if (lower.y() <= rows.first || upper.y() >= rows.end)
+            continue;
         const std::int64_t dy = std::int64_t(lower.y()) - upper.y();
         const std::int64_t dx = std::int64_t(lower.x()) - upper.x();
         const std::int64_t stepWhole = floorDivide(dx, dy);
@@ -93,7 +98,17 @@ void ScanConverter::addPolygon(std::span<const TPoint> polygon)
         edge.stepRest = static_cast<std::int32_t>(dx - stepWhole * dy);
         edge.x = upper.x();
         edge.top = upper.y();
-        edge.bottom = lower.y();
+        edge.bottom = std::min(lower.y(), rows.end);
+        if (edge.top < rows.first) {
+            // The crossing `skipped` rows down, exactly: the upper end moved by skipped · dx / dy, rounded up, and
+            // what that rounding moved it right, times dy.
+            const std::int64_t skipped = std::int64_t(rows.first) - edge.top;
+            const std::int64_t moved = skipped * dx;
+            const std::int64_t whole = -floorDivide(-moved, dy);
+            edge.x = static_cast<std::int32_t>(upper.x() + whole);
+            edge.rest = static_cast<std::int32_t>(whole * dy - moved);
+            edge.top = rows.first;
+        }
         m_edges.push_back(edge);
     }
 }
@@ -161,11 +176,11 @@ void ScanConverter::convert(std::span<const TPoint> points, std::span<const std:
     scan(spans);
 }
 
-void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans& spans)
+void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans& spans, RowRange rows)
 {
     m_edges.clear();
     m_edges.reserve(polygon.size());
-    addPolygon(polygon);
+    addPolygon(polygon, rows);
     scan(spans);
 }
 
@@ -220,12 +235,14 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
     }
 }
 
-void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans)
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans, RowRange rows)
 {
-    if (ScanConvertible(polygon))
-        converter.convert(polygon, spans);
-    else
-        SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
+    if (ScanConvertible(polygon)) {
+        converter.convert(polygon, spans, rows);
+        return;
+    }
+    SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
+    std::erase_if(spans, [rows](const PixelSpan& span) { return span.y < rows.first || span.y >= rows.end; });
 }
 
 void SpansOfRegion(const QRegion& region, PixelSpans& spans)

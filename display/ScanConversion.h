@@ -1,15 +1,24 @@
 #pragma once
 
-// Polygons turned into rows of pixels, the same pixels as Qt's QRegion(QPolygon, Qt::OddEvenFill) gives, without
-// building a region: a solid fill can take the rows straight into the frame, and a region is made from them only
-// where one is needed. Past the conversion's coordinate limit Qt's own conversion takes over, for single polygons
-// and for poly-polygons alike.
+// Polygons turned into rows of pixels under the alternate (odd-even) rule, without building a region: a solid fill
+// can take the rows straight into the frame, and a region is made from them only where one is needed. The frames
+// are drawn by this rule, self-intersecting polygons (bevel faces wider than the indicator, crossing segments)
+// included.
 //
-// The rule, found by experiment against Qt's conversion: pixel (x, y) is covered when the point (x, y), its
-// top-left corner, lies inside the polygon under the alternate rule. An edge counts on the rows from its upper
-// end up to but not including its lower end, so horizontal edges count on no row; on a row it crosses at the
-// smallest whole x not left of the exact crossing. A pixel is inside when an odd number of crossings lie at or
-// left of it. A poly-polygon's crossings are all counted together, which is the exclusive-or of its polygons.
+// The rule: pixel (x, y) is covered when the point (x, y), its top-left corner, lies inside the polygon under the
+// alternate rule. An edge counts on the rows from its upper end up to but not including its lower end, so
+// horizontal edges count on no row; on a row it crosses at the smallest whole x not left of the exact crossing.
+// A pixel is inside when an odd number of crossings lie at or left of it. A poly-polygon's crossings are all
+// counted together, which is the exclusive-or of its polygons.
+//
+// Qt's QRegion(QPolygon, Qt::OddEvenFill) lists the same pixels (the tests compare them on well over a hundred
+// thousand random polygons), but for some self-intersecting polygons its region is not in QRegion's canonical
+// form: a band holds rectangles of two heights, and QRegion's own operations then disagree about a pixel (the
+// quad (43, 16), (129, 130), (131, 113), (17, 199) at (130, 114): & keeps it, ^ and - drop it). The regions made
+// here (RegionFromSpans) are canonical. Past the conversion's coordinate limit Qt's conversion takes over, for
+// single polygons and for poly-polygons alike; the widget's frames keep their corners far inside that limit
+// (within ±32767 pixels before turning, controls of at most 32767 pixels a side, device ratios up to 8), so they
+// never use it.
 
 #include "display/PointList.h"
 
@@ -17,6 +26,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -42,6 +52,14 @@ inline constexpr std::int32_t ScanCoordinateLimit = 1 << 24;
 
 bool ScanConvertible(std::span<const TPoint> points);
 
+// The rows from `first` up to but not including `end`: a conversion limited to them gives exactly the spans of
+// those rows, and spends nothing on the others. By default every row.
+struct RowRange
+{
+    std::int32_t first = std::numeric_limits<std::int32_t>::min();
+    std::int32_t end = std::numeric_limits<std::int32_t>::max();
+};
+
 // Converts polygons under the alternate rule, also across polygons. Keeps its working lists between calls, so
 // that converting shapes of a similar size allocates nothing.
 class ScanConverter {
@@ -53,8 +71,8 @@ public:
     void convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts,
                  std::int32_t polygonCount, PixelSpans& spans);
 
-    // One polygon, as QRegion(polygon, Qt::OddEvenFill) covers it.
-    void convert(std::span<const TPoint> polygon, PixelSpans& spans);
+    // One polygon, on the given rows only.
+    void convert(std::span<const TPoint> polygon, PixelSpans& spans, RowRange rows = {});
 
 private:
     // Within twice the coordinate limit every quantity of an edge fits 32 bits: the crossing stays between the
@@ -70,7 +88,7 @@ private:
         std::int32_t bottom = 0; // the first row the edge no longer counts on
     };
 
-    void addPolygon(std::span<const TPoint> polygon);
+    void addPolygon(std::span<const TPoint> polygon, RowRange rows = {});
     void scan(PixelSpans& spans);
 
     std::vector<Edge> m_edges;
@@ -95,8 +113,8 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
 void SpansOfRegion(const QRegion& region, PixelSpans& spans);
 
 // The pixels of one polygon under the alternate rule, whatever its coordinates: `converter`'s within the limit,
-// Qt's beyond it.
-void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans);
+// Qt's beyond it; on the given rows only.
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans, RowRange rows = {});
 
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.

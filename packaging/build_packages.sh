@@ -17,6 +17,12 @@ tree=$out/brevolo-$version
 copy_source_tree "$here" "$tree"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# debhelper gives the build a HOME of its own: the compiler cache is named here, so that the package build shares
+# the user's cache (cmake/BrevoloCompilerCache.cmake) rather than starting an empty one inside the tree each time.
+if command -v ccache >/dev/null; then
+  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
+  export CCACHE_DIR
+fi
 echo "Building the packages in $tree (log: $out/build.log)"
 if ! (cd "$tree" && dpkg-buildpackage --build=binary --no-sign -J"$jobs") >"$out/build.log" 2>&1; then
   tail -n 60 "$out/build.log"

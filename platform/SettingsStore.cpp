@@ -1,8 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/IniText.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -21,41 +23,6 @@ bool isPlain(QStringView name)
 {
     return !name.isEmpty() &&
            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
-}
-
-// The last line "<key>=…" of [General] or of the lines before any section (-1: none) and its value without blanks;
-// the end of the first [General] line; where the text begins after a UTF-8 byte order mark (QSettings skips one).
-struct KeyLine { qsizetype start = -1, end = -1, firstGeneralEnd = -1, body = 0; QByteArrayView value; };
-
-KeyLine findKeyLine(QByteArrayView text, const QByteArray& key)
-{
-    KeyLine found{-1, -1, -1, text.startsWith("\xef\xbb\xbf") ? 3 : 0, {}};
-    bool general = true;
-    for (qsizetype start = found.body, end = 0; start < text.size(); start = end + 1) {
-        end = text.indexOf('\n', start) < 0 ? text.size() : text.indexOf('\n', start);
-        const QByteArrayView line = text.sliced(start, end - start).trimmed();
-        if (line.startsWith('[')) {
-            general = line.endsWith(']') &&
-                      line.sliced(1, line.size() - 2).trimmed().compare("general", Qt::CaseInsensitive) == 0;
-            if (general && found.firstGeneralEnd < 0)
-                found.firstGeneralEnd = end;
-        } else if (general && line.startsWith(key) && line.sliced(key.size()).trimmed().startsWith('=')) {
-            found = {start, end, found.firstGeneralEnd, found.body, line.sliced(line.indexOf('=') + 1).trimmed()};
-        }
-    }
-    return found;
-}
-
-// A new line goes after the first [General] line, or with a [General] line of its own at the start.
-QByteArray withDword(QByteArray text, const QByteArray& key, std::uint32_t value)
-{
-    const QByteArray line = key + '=' + QByteArray::number(value);
-    const KeyLine found = findKeyLine(text, key);
-    if (found.start >= 0)
-        return text.replace(found.start, found.end - found.start, line);
-    if (found.firstGeneralEnd >= 0)
-        return text.insert(found.firstGeneralEnd, '\n' + line);
-    return text.insert(found.body, "[General]\n" + line + '\n');
 }
 
 // Empty without a file or for one too large; nothing for anything else at the path (stat() opens none) or no access.
@@ -82,34 +49,115 @@ std::optional<QByteArray> readSettingsFile(const QByteArray& path)
     return n < 0 ? std::nullopt : std::optional(text);
 }
 
-// Removes the regular file at `path` unless a living process holds it with flock() (the kernel drops a dead one's);
-// it is held meanwhile, so that no one takes it in between. True when a living process holds it.
-bool removeUnlessHeld(const QByteArray& path)
+// True when a living process holds the regular file at `path` with flock(), as QLockFile holds its lock file.
+bool isHeld(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat held {}, named {};
-    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
-    const bool busy = regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    // Only while the name is still this file's: another save may have removed it and a third made it anew.
-    if (regular && !busy && ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino)
-        ::unlink(path.constData());
+    struct stat status {};
+    // A shared lock of our own for a moment: two saves looking at the same time do not see each other.
+    const bool held = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
-    return busy;
+    return held;
 }
 
-// What interrupted saves leave beside "<name>": the temporary file of an atomic save ("<name>." and six ASCII
-// letters or digits) and QLockFile's removal locks ("<name>.lock.rmlock", "<name>.lock.rmlock.rmlock", …).
+// Removes the regular file at `path` unless a living process holds it with flock() (the kernel drops a dead one's);
+// it is held meanwhile, so that no one takes it in between.
+void removeUnlessHeld(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat held {}, named {};
+    // Only while the name is still this file's: another save may have removed it and a third made it anew.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+// Our saves write the new text beside the file under a name of this form, "<name>.brevolo-save-" and six ASCII
+// letters or digits, which no person and no other program picks: the only names a save interrupted by a crash or a
+// kill can leave, and the only ones removed as left-overs.
+constexpr QLatin1StringView SaveInfix(".brevolo-save-");
+constexpr int SaveSuffixLength = 6;
+
 bool isLeftoverOf(QStringView entry, QStringView name)
 {
-    const QStringView rest = entry.startsWith(name) ? entry.sliced(name.size()) : QStringView();
-    QStringView lock = rest;
-    while (lock.endsWith(u".rmlock"))
-        lock.chop(7);
-    return (rest.size() == 7 && rest.startsWith(u'.') && isPlain(rest.sliced(1))) ||
-           (lock == u".lock" && lock.size() < rest.size());
+    if (!entry.startsWith(name) || !entry.sliced(name.size()).startsWith(SaveInfix))
+        return false;
+    const QStringView suffix = entry.sliced(name.size() + SaveInfix.size());
+    return suffix.size() == SaveSuffixLength && isPlain(suffix);
+}
+
+// The file a save replaces: where the path is a symbolic link, the file it leads to (the link stays a link).
+QString replacedFile(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 40 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A full disk, a quota or the file size limit end here (SIGXFSZ ignored: EFBIG), before anything is renamed.
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+// Puts `text` in place of the file at `target` (which need not exist): written whole and flushed to disk in a new
+// file beside it, which takes the old file's permissions (a new one those the umask leaves of 0666), then renamed
+// over it. It is held with flock() from before it is written until it has its final name, so that no other save
+// takes it for a left-over; any failure removes it and leaves the old file as it was.
+bool replaceFile(const QString& target, QByteArrayView text)
+{
+    const QByteArray path = QFile::encodeName(target);
+    struct stat old {};
+    const bool hasOld = ::stat(path.constData(), &old) == 0;
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray temporary = path + SaveInfix.data();
+        for (int i = 0; i < SaveSuffixLength; ++i)
+            temporary += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        // Another save's sweep may take it between open() and flock(), and remove it: then try a new name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool taken = errno == EWOULDBLOCK;
+            if (!taken)
+                ::unlink(temporary.constData());
+            ::close(fd);
+            if (taken)
+                continue;
+            return false;
+        }
+        struct stat made {}, named {};
+        if (::fstat(fd, &made) != 0 || ::lstat(temporary.constData(), &named) != 0 || named.st_dev != made.st_dev ||
+            named.st_ino != made.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        const bool saved = writeAll(fd, text) && (!hasOld || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+                           ::fsync(fd) == 0 && ::rename(temporary.constData(), path.constData()) == 0;
+        if (!saved)
+            ::unlink(temporary.constData());
+        ::close(fd);
+        return saved;
+    }
+    return false;
 }
 
 } // namespace
@@ -123,17 +171,9 @@ QString SettingsStore::currentUserFilePath()
 
 std::optional<std::uint32_t> SettingsStore::readDword(const QString& name) const
 {
-    const QByteArray text = readSettingsFile(QFile::encodeName(m_filePath)).value_or(QByteArray());
-    const KeyLine found = findKeyLine(text, name.toLatin1());
-    if (!isPlain(name) || found.start < 0)
+    if (!isPlain(name))
         return std::nullopt;
-    // Without the quotes QSettings puts around blanks at its ends; quotes or escapes inside make no integer anyway.
-    QByteArrayView value = found.value;
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-        value = value.sliced(1, value.size() - 2);
-    bool ok = false;
-    const qlonglong number = QString::fromUtf8(value).toLongLong(&ok, 10);
-    return ok && number >= INT32_MIN && number <= UINT32_MAX ? std::optional(std::uint32_t(number)) : std::nullopt;
+    return ReadIniDword(readSettingsFile(QFile::encodeName(m_filePath)).value_or(QByteArray()), name.toLatin1());
 }
 
 bool SettingsStore::create() const
@@ -147,11 +187,12 @@ bool SettingsStore::create() const
 
 bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
 {
-    const QFileInfo info(m_filePath);
-    const QByteArray path = QFile::encodeName(m_filePath);
+    const QString target = replacedFile(m_filePath);
+    const QFileInfo info(target);
     if (!isPlain(name) || !QDir().mkpath(info.path()))
         return false;
-    for (int waitedMs = 0; removeUnlessHeld(path + ".lock"); waitedMs += 10) {
+    // A Qt program saving the same file with QSettings holds "<file>.lock" meanwhile: its change is waited for.
+    for (int waitedMs = 0; isHeld(QFile::encodeName(m_filePath) + ".lock"); waitedMs += 10) {
         if (waitedMs >= 1000)
             return false;
         ::usleep(10'000);
@@ -160,22 +201,13 @@ bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
     for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
         if (isLeftoverOf(entry, info.fileName()))
             removeUnlessHeld(QFile::encodeName(info.dir().filePath(entry)));
-    const std::optional<QByteArray> old = readSettingsFile(path);
+    const std::optional<QByteArray> old = readSettingsFile(QFile::encodeName(m_filePath));
     if (!old)
         return false;
-    QByteArray text = withDword(*old, name.toLatin1(), value);
+    QByteArray text = WithIniDword(*old, name.toLatin1(), value);
     if (text.size() > MaximumSettingsFileBytes)
-        text = withDword({}, name.toLatin1(), value);
-    // A new file (unnamed until its rename where the file system allows), flushed to disk, renamed over the old
-    // one and keeping its permissions. Held with flock() through a descriptor of ours (QSaveFile closes its own
-    // before the rename), it is no left-over to a save running at the same time.
-    QSaveFile file(m_filePath);
-    const int held = file.open(QIODevice::WriteOnly) ? ::dup(int(file.handle())) : -1;
-    const bool saved = held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0 && file.write(text) == text.size() &&
-                       file.commit();
-    if (held >= 0)
-        ::close(held);
-    return saved;
+        text = WithIniDword({}, name.toLatin1(), value);
+    return replaceFile(target, text);
 }
 
 } // namespace platform

@@ -8,11 +8,11 @@
 namespace platform {
 
 // The per-user settings, an INI file of QSettings (~/.config/Vantreo/Brev.conf, honouring XDG_CONFIG_HOME), whose
-// plain keys of [General] (ASCII letters and digits) holding integers ("DWORDs") the program reads and rewrites on
-// their own lines, taken as QSettings writes them, keeping every other byte. Nothing here is ever fatal or reported,
-// and nothing blocks: only a regular file (or a link to one) of at most MaximumSettingsFileBytes is read; anything
-// else there (a FIFO, a socket, a device, a folder) is never opened nor replaced and, like a larger or unreadable
-// file, reads as empty.
+// plain keys of [General] (ASCII letters and digits) holding integers ("DWORDs") the program reads as QSettings reads
+// them and rewrites on their own lines, keeping every other byte. Nothing here is ever fatal or reported. Reading
+// never blocks: only a regular file (or a link to one) of at most MaximumSettingsFileBytes is read; anything else
+// there (a FIFO, a socket, a device, a folder) is never opened nor replaced and, like a larger or unreadable file,
+// reads as empty. A save waits, up to a second, only for a Qt program saving the same file at that moment.
 class SettingsStore {
 public:
     explicit SettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
@@ -26,9 +26,11 @@ public:
     // Creates the file, empty, with its folder, when nothing stands there. True when the file exists.
     bool create() const;
     // Replaces the file atomically: a crash leaves the old file or the new one, saves at the same time each put a
-    // whole file in place. Left-overs of interrupted saves (of QSettings and earlier versions too) that no living
-    // process holds go first; a living holder of QSettings' lock file is waited for up to a second. Other values
-    // that would make the file too large are dropped. False when the file stays as it was.
+    // whole file in place, and a save that cannot write the whole text (a full disk, a quota, the file size limit)
+    // leaves the old file as it was. Where the path is a symbolic link, the file it leads to is replaced. What
+    // interrupted saves of ours left beside the file, and no living process holds, goes first; nothing else there
+    // is ever removed. A living holder of QSettings' lock file ("<file>.lock") is waited for up to a second. Other
+    // values that would make the file too large are dropped. False when the file stays as it was.
     bool writeDword(const QString& name, std::uint32_t value) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <array>
@@ -31,7 +33,51 @@ extern "C" void onTerminationSignal(int signal)
     errno = savedErrno;
 }
 
+// Calls QCoreApplication::exit() again from every pass of event handling until the application's exec() has
+// returned (aboutToQuit), so that an exec() that starts later ends too.
+class PendingExit final : public QObject
+{
+public:
+    explicit PendingExit(int returnCode) : QObject(QCoreApplication::instance()), m_returnCode(returnCode)
+    {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            m_over = true;
+            deleteLater();
+        });
+        exitAgainLater();
+    }
+
+private:
+    // Posted, not called: Qt hands a posted event to each pass once, so this never keeps a pass busy.
+    void exitAgainLater()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_over)
+                    return;
+                QCoreApplication::exit(m_returnCode);
+                exitAgainLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    const int m_returnCode;
+    bool m_over = false;
+};
+
+QPointer<PendingExit> pendingExit;
+
 } // namespace
+
+void ExitApplicationLoop(int returnCode)
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::exit(returnCode);
+    if (!pendingExit)
+        pendingExit = new PendingExit(returnCode);
+}
 
 TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObject* parent)
     : QObject(parent), m_onSignal(std::move(onSignal))

@@ -36,6 +36,12 @@ private:
     int m_received = 0;
 };
 
+// Ends the application's event loop with `returnCode`, whenever it is called: the loops that run return at once,
+// as with QCoreApplication::exit(), and when the application's exec() has not run yet (a signal that came while
+// the windows were being built and pumped events), that exec() returns as soon as it runs. exit() alone would not
+// do: exec() forgets an exit that came before it.
+void ExitApplicationLoop(int returnCode);
+
 // Ends the process by `signal` with its default action, so that whoever started the program learns that it
 // ended by that signal (a shell reports 128 + the number). Used after the orderly end that the signal asked for.
 [[noreturn]] void EndBySignal(int signal);

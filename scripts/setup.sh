@@ -21,6 +21,8 @@ cd "$here"  # cmake --preset and ctest --preset read the presets from here
 build_packages=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
                 qt6-wayland)  # the program runs natively on a Wayland session
+# The compiler cache every build goes through (cmake/BrevoloCompilerCache.cmake); optional for a build by hand.
+build_packages+=(ccache)
 # fontconfig, whose configuration the program loads beside its connection to the display.
 build_packages+=(libfontconfig-dev)
 # The Designer plugin, in the package and in the tests with their QUiLoader test (the UiTools CMake package also
@@ -91,13 +93,14 @@ configure_and_build() { # preset, extra cmake args...
   cmake --build --preset "$preset" -j "$jobs"
 }
 
-# Builds the fuzz targets with libFuzzer and runs each for the seconds given, one after the other, each with the
-# corpus it grew before (build-fuzz/fuzz-corpus/); then shows each one's executions per second. A failing target
-# leaves its input in build-fuzz/fuzz-findings/, from where `build-fuzz/fuzz/TARGET INPUT` runs it again.
+# Builds the fuzz targets with libFuzzer and runs each for the seconds given, two at a time where there are two
+# cores for them (one a core, so each still has all its seconds), each with the corpus it grew before
+# (build-fuzz/fuzz-corpus/); then shows each one's executions per second. A failing target leaves its input in
+# build-fuzz/fuzz-findings/, from where `build-fuzz/fuzz/TARGET INPUT` runs it again.
 run_fuzzers() { # seconds
   configure_and_build fuzz -DBREVOLO_FUZZ_SECONDS="$1"
   local status=0
-  ctest --preset fuzz || status=$?
+  ctest --preset fuzz -j "$((jobs >= 2 ? 2 : 1))" || status=$?
   awk '/^[0-9]+\/[0-9]+ Testing: / { target = $3 }
        /^stat::number_of_executed_units:/ { runs[target] = $2 }
        /^stat::average_exec_per_sec:/ { printf "%-22s %10d inputs %8d per second\n", target, runs[target], $2 }' \
@@ -110,6 +113,38 @@ build_package() {
   bash "$here/packaging/build_packages.sh" "$here/build-package"
 }
 
+# A plain configure with every optional package switched off, as on a machine that has only the program's own
+# packages: what README promises builds there must at least configure.
+configure_without_optional_packages() {
+  local folder=$here/build-minimal
+  rm -rf "$folder"
+  cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6UiTools=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Designer=ON >"$folder.log" 2>&1 ||
+    { cat "$folder.log"; return 1; }
+  rm -rf "$folder" "$folder.log"
+}
+
+# Runs one phase of the test run and notes how long it took; a failing phase ends the run (set -e), and the
+# summary printed at exit names it.
+phase_times=()
+current_phase=""
+phase_start=0
+phase() { # name, command...
+  current_phase=$1
+  phase_start=$SECONDS
+  shift
+  echo "== $current_phase"
+  "$@"
+  phase_times+=("$(printf '%-26s %5d s' "$current_phase" $((SECONDS - phase_start)))")
+  current_phase=""
+}
+print_phase_times() {
+  echo "== time by phase"
+  [ ${#phase_times[@]} -eq 0 ] || printf '  %s\n' "${phase_times[@]}"
+  [ -z "$current_phase" ] || printf '  %-26s %5d s  FAILED\n' "$current_phase" $((SECONDS - phase_start))
+}
+
 case "${1:-}" in
   run)
     install_missing "${build_packages[@]}"
@@ -118,18 +153,20 @@ case "${1:-}" in
     exec "$here/build/app/brevolo" "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${test_packages[@]}" \
-                    "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
-    generate_locales
-    configure_and_build ci
-    ctest --preset ci -j "$jobs"
-    configure_and_build asan
-    ctest --preset asan -j "$jobs"
-    run_fuzzers 60
+    trap print_phase_times EXIT
+    phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" \
+          "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
+    phase "generate locales" generate_locales
+    phase "configure, no optional" configure_without_optional_packages
+    phase "build ci" configure_and_build ci
+    phase "test ci" ctest --preset ci -j "$jobs"
+    phase "build asan" configure_and_build asan
+    phase "test asan" ctest --preset asan -j "$jobs"
+    phase "fuzz" run_fuzzers 60
     # The packages are built in a copy of the tree of their own; the sanitizer build is never installed.
-    build_package
-    bash "$here/packaging/check_installed_package.sh" "$here/build-package"
-    bash "$here/scripts/arm64_cross_test.sh" "${arm64_packages[@]}"
+    phase "packages" build_package
+    phase "installed packages" bash "$here/packaging/check_installed_package.sh" "$here/build-package"
+    phase "arm64" bash "$here/scripts/arm64_cross_test.sh" "${arm64_packages[@]}"
     ;;
   package)
     install_missing "${build_packages[@]}" "${designer_packages[@]}" "${package_packages[@]}"

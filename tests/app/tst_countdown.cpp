@@ -82,56 +82,43 @@ private slots:
         m_countdown.reset();
     }
 
-    void stepUp_data()
+    // A step up or down from a preset: the new preset, and whether it was shown (an unchanged one is not).
+    void step_data()
     {
+        QTest::addColumn<bool>("up");
         QTest::addColumn<uint>("from");
         QTest::addColumn<uint>("to");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("180") << 180u << 195u << true;
-        QTest::newRow("off the grid") << 100u << 105u << true;
-        QTest::newRow("0") << 0u << 15u << true;
-        QTest::newRow("3570") << 3570u << 3585u << true;
-        QTest::newRow("3571") << 3571u << 3585u << true;
-        QTest::newRow("3584") << 3584u << 3585u << true;
-        QTest::newRow("3585 stays") << 3585u << 3585u << false;
-        QTest::newRow("3599 stays") << 3599u << 3599u << false;
-        QTest::newRow("saved huge stays") << 4294967295u << 4294967295u << false;
+        QTest::newRow("up 180") << true << 180u << 195u << true;
+        QTest::newRow("up off the grid") << true << 100u << 105u << true;
+        QTest::newRow("up 0") << true << 0u << 15u << true;
+        QTest::newRow("up 3570") << true << 3570u << 3585u << true;
+        QTest::newRow("up 3571") << true << 3571u << 3585u << true;
+        QTest::newRow("up 3584") << true << 3584u << 3585u << true;
+        QTest::newRow("up 3585 stays") << true << 3585u << 3585u << false;
+        QTest::newRow("up 3599 stays") << true << 3599u << 3599u << false;
+        QTest::newRow("up saved huge stays") << true << 4294967295u << 4294967295u << false;
+        QTest::newRow("down 180") << false << 180u << 165u << true;
+        QTest::newRow("down off the grid") << false << 100u << 90u << true;
+        QTest::newRow("down 30") << false << 30u << 15u << true;
+        QTest::newRow("down 16") << false << 16u << 15u << true;
+        QTest::newRow("down 3599") << false << 3599u << 3585u << true;
+        QTest::newRow("down saved huge") << false << 4294967295u << 4294967280u << true;
+        QTest::newRow("down 15 stays") << false << 15u << 15u << false;
+        QTest::newRow("down 0 stays") << false << 0u << 0u << false;
     }
 
-    void stepUp()
+    void step()
     {
+        QFETCH(bool, up);
         QFETCH(uint, from);
         QFETCH(uint, to);
         QFETCH(bool, shown);
         Countdown& c = countdown(from);
-        c.StepUp();
-        QCOMPARE(c.PresetSeconds(), to);
-        const QStringList expected{"display " + F_Brev::TimeText(to, u':'), "title Brevolo", "pump"};
-        QCOMPARE(m_events, shown ? expected : QStringList());
-    }
-
-    void stepDown_data()
-    {
-        QTest::addColumn<uint>("from");
-        QTest::addColumn<uint>("to");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("180") << 180u << 165u << true;
-        QTest::newRow("off the grid") << 100u << 90u << true;
-        QTest::newRow("30") << 30u << 15u << true;
-        QTest::newRow("16") << 16u << 15u << true;
-        QTest::newRow("3599") << 3599u << 3585u << true;
-        QTest::newRow("saved huge") << 4294967295u << 4294967280u << true;
-        QTest::newRow("15 stays") << 15u << 15u << false;
-        QTest::newRow("0 stays") << 0u << 0u << false;
-    }
-
-    void stepDown()
-    {
-        QFETCH(uint, from);
-        QFETCH(uint, to);
-        QFETCH(bool, shown);
-        Countdown& c = countdown(from);
-        c.StepDown();
+        if (up)
+            c.StepUp();
+        else
+            c.StepDown();
         QCOMPARE(c.PresetSeconds(), to);
         const QStringList expected{"display " + F_Brev::TimeText(to, u':'), "title Brevolo", "pump"};
         QCOMPARE(m_events, shown ? expected : QStringList());

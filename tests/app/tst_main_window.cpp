@@ -37,6 +37,8 @@ struct Fixture
     QTemporaryDir settings;
     std::uint32_t now = 5000;
     int alerts = 0;
+    // The title the window system shows for the main window while the alert is open.
+    QString titleUnderAlert;
     std::shared_ptr<SessionEndRecorder> sessionEnd = std::make_shared<SessionEndRecorder>();
     std::unique_ptr<TFBrev> window;
 
@@ -51,6 +53,8 @@ struct Fixture
         setup.pause = [](std::uint32_t) {};
         setup.showAlertModally = [this] {
             ++alerts;
+            if (window && window->windowHandle())
+                titleUnderAlert = window->windowHandle()->title();
             sessionEnd->calls << QStringLiteral("alert");
         };
         setup.sessionEnd = sessionEnd;
@@ -84,6 +88,14 @@ public slots:
 const QList<bool> idleButtons{true, true, true, false};
 const QList<bool> runningButtons{false, false, false, true};
 
+// The program's state at start, as the tests expect it: English, the title "Brevolo".
+void resetGlobals()
+{
+    qputenv("LANG", "en_US.UTF-8");
+    PxDialogs::LangIndex = PxDialogs::English;
+    PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
+}
+
 // The caption while idle: the program's title and the major and minor parts of the version in its file.
 const QString idleCaption = QStringLiteral("Brevolo ") + QLatin1String(BuildVersion::shortForm);
 
@@ -93,11 +105,10 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
-        qputenv("LANG", "en_US.UTF-8");
-    }
+    // The language, the application title and the language index are the program's globals: every test starts
+    // from the program's own state and leaves it so, whether it passed or not.
+    void init() { resetGlobals(); }
+    void cleanup() { resetGlobals(); }
 
     void creation()
     {
@@ -143,10 +154,7 @@ private slots:
         QFETCH(QString, up);
         QFETCH(QString, down);
         qputenv("LANG", lang);
-        PxDialogs::LangIndex = PxDialogs::English;
         Fixture f;
-        qputenv("LANG", "en_US.UTF-8");
-        PxDialogs::LangIndex = PxDialogs::English;
         QCOMPARE(f.window->BBStart()->text(), start);
         QCOMPARE(f.window->BBStop()->text(), stop);
         for (auto [button, what] : {std::pair{f.window->BBInc(), up}, std::pair{f.window->BBDec(), down}}) {
@@ -272,29 +280,40 @@ private slots:
         QCOMPARE(f.window->countdown().StartTick(), 5000u);
     }
 
-    // The title the window system shows: the caption alone, except while the window is minimised during a
-    // countdown, when the task bar is where the remaining time is read.
+    // The title the window system shows: the caption while idle, and the remaining time while counting, whether
+    // the window is minimised (the task bar is where it is read then) or restored by the user. At the end the
+    // window, restored behind the alert, has its caption back, while the application title keeps the time it
+    // showed last.
     void shownTitle_data()
     {
         QTest::addColumn<bool>("start");
         QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("end");
         QTest::addColumn<QString>("title");
-        QTest::newRow("idle") << false << false << idleCaption;
-        QTest::newRow("counting, minimised") << true << false << "Brevolo - [02:59]";
-        QTest::newRow("counting, restored by the user") << true << true << "Brevolo - [02:59]";
+        QTest::newRow("idle") << false << false << false << idleCaption;
+        QTest::newRow("counting, minimised") << true << false << false << "Brevolo - [02:59]";
+        QTest::newRow("counting, restored by the user") << true << true << false << "Brevolo - [02:59]";
+        QTest::newRow("the end, under the alert") << true << false << true << idleCaption;
     }
 
     void shownTitle()
     {
         QFETCH(bool, start);
         QFETCH(bool, restore);
+        QFETCH(bool, end);
         QFETCH(QString, title);
         Fixture f;
         f.window->show();
         if (start) {
             f.window->BBStartClick();
-            f.now += 1000;
+            f.now += end ? 180000 : 1000;
             f.window->TimerTimer();
+        }
+        if (end) {
+            QCOMPARE(f.alerts, 1);
+            QCOMPARE(f.titleUnderAlert, title);
+            QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [00:00]"));
+            return;
         }
         if (restore)
             f.window->showNormal();
@@ -434,7 +453,6 @@ private slots:
         QFETCH(QStringList, calls);
         qputenv("LANG", lang);
         Fixture f;
-        qputenv("LANG", "en_US.UTF-8");
         f.window->show();
         QVERIFY(f.sessionEnd->calls.isEmpty());
         f.window->BBStartClick();
@@ -444,8 +462,6 @@ private slots:
             f.now += 180000;
             f.window->TimerTimer();
         }
-        PxDialogs::LangIndex = PxDialogs::English;
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
         QCOMPARE(f.sessionEnd->calls, calls);
     }
 
@@ -508,7 +524,6 @@ private slots:
         QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [00:00]"));
         f.window.reset();
         QVERIFY(!QFile::exists(f.savedFile()));
-        PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
     }
 
     void destruction_savesTheStepPreset()

@@ -9,6 +9,8 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,7 +71,7 @@ private slots:
         QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
         const auto* ok = box.findChild<QPushButton*>();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        // At its designed place, 96 pixels from the left of a box 264 wide: in the middle.
+        // As designed at the default font: 75 x 25 at 96 pixels from the left of a box 264 wide (in the middle).
         QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2, 168, 75, 25));
         LangIndex = English;
     }
@@ -87,22 +89,28 @@ private slots:
             QTest::newRow(names[language]) << language << 0;
         QTest::newRow("French, 12 points") << int(French) << 12;
         QTest::newRow("Russian, 16 points") << int(Russian) << 16;
+        QTest::newRow("English, 16 points") << int(English) << 16;
+        QTest::newRow("German, 20 points") << int(German) << 20;
     }
 
     void layout_fitsEveryLanguage()
     {
         QFETCH(int, language);
         QFETCH(int, points);
-        const QFont applicationFont = QApplication::font();
+        // The larger font stays until the checks are done: set back at once, it would reach the box's controls
+        // too, and their sizes would be checked against the default font.
+        struct RestoredFont {
+            const QFont font = QApplication::font();
+            ~RestoredFont() { QApplication::setFont(font); }
+        } applicationFont;
         if (points > 0) {
-            QFont larger = applicationFont;
+            QFont larger = applicationFont.font;
             larger.setPointSize(points);
             QApplication::setFont(larger);
         }
         LangIndex = std::uint8_t(language);
         const TFAbout box;
         LangIndex = English;
-        QApplication::setFont(applicationFont);
 
         QVERIFY(box.width() >= 264);
         QVERIFY(box.height() >= 208);
@@ -122,6 +130,20 @@ private slots:
             // A label as wide as its text: nothing of it is cut.
             if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
+            // The button at least as designed (75 x 25), and its text whole inside what the style draws it in.
+            if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+                QVERIFY(button->width() >= 75 && button->height() >= 25);
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QSize inside =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+                const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+                QVERIFY2(inside.width() >= text.width() && inside.height() >= text.height(),
+                         qPrintable(QStringLiteral("the button shows %1x%2 of a text of %3x%4")
+                                        .arg(inside.width()).arg(inside.height())
+                                        .arg(text.width()).arg(text.height())));
+            }
             for (const QWidget* other : controls)
                 QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
                          qPrintable(name + QStringLiteral(" overlaps ") + other->metaObject()->className()));

@@ -3,6 +3,7 @@
 #include "BuildVersion.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -157,7 +158,10 @@ private slots:
         // From the show handler, as the alert calls it, the window is not on screen yet.
         ForceWindowToFront(&window, count, std::chrono::milliseconds(100));
         QCOMPARE(requests, 0);
-        QTest::qWait(300);
+        // The request lives as the window's child until it has done its work: the focus came, or the wait ended.
+        const QPointer<QObject> request = window.findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(request);
+        QTRY_VERIFY(!request);
         QCOMPARE(window.isActiveWindow(), acceptsFocus);
         QCOMPARE(requests, attention);
     }

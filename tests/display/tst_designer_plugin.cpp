@@ -5,6 +5,7 @@
 #include "display/QuelvorLiquidIndicator.h"
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "ui_self_loading_indicator.h"
+#include "ui_upright_indicator.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -210,9 +211,9 @@ private slots:
         QCOMPARE(lcd->size(), QSize(65, 193));
     }
 
-    // A control that a form marks as read from it loads itself when the form is first shown, after every stored
-    // property is in, so the stored scheme's colours are not applied; an unmarked form (saved before the mark)
-    // and a control made in code wait for their program's Loaded.
+    // A control that a form marks as read from it loads itself as soon as the form has set its stored properties
+    // (the mark comes after them), so the stored scheme's colours are not applied; an unmarked form (saved before
+    // the mark) and a control made in code wait for their program's Loaded.
     void markedControls_loadThemselves_data()
     {
         QTest::addColumn<Builder>("builder");
@@ -236,7 +237,7 @@ private slots:
         QVERIFY(form);
         auto* lcd = form->findChild<TQuelvorLiquidIndicator*>();
         QVERIFY(lcd);
-        QVERIFY(!internals(*lcd).isLoaded());
+        QCOMPARE(internals(*lcd).isLoaded(), loadsItself);
         form->show();
         QCoreApplication::processEvents();
         QCOMPARE(internals(*lcd).isLoaded(), loadsItself);
@@ -245,6 +246,45 @@ private slots:
         const QSize before = lcd->size();
         lcd->setIndicatorAngle(lcd->IndicatorAngle() + 900);
         QCOMPARE(lcd->size(), loadsItself ? before.transposed() : before);
+    }
+
+    // What the program writes after setupUi, before the form is shown, takes full effect on a marked control: a
+    // scheme's colours apply, and a turn resizes the control.
+    void markedControl_takesTheProgramsWrites()
+    {
+        QWidget form;
+        Ui::UprightIndicatorForm ui;
+        ui.setupUi(&form);
+        ui.lcd->setColorScheme(csBlack);
+        ui.lcd->setIndicatorAngle(900);
+        form.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(ui.lcd, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
+        QCOMPARE(ui.lcd->BackColor(), 0x000000u);
+        QCOMPARE(ui.lcd->size(), QSize(65, 193));
+        QCOMPARE(ui.lcd->IndicatorWidth(), 193);
+        QCOMPARE(ui.lcd->IndicatorHeight(), 65);
+        // The gap between the bevels and the cells, on the turned indicator's left: the scheme's back colour.
+        QCOMPARE(internals(*ui.lcd).frame().CanvasBitmap.pixel(4, 96), qRgb(0, 0, 0));
+    }
+
+    // Loaded before the form is shown, and so before a style or style sheet polishes it, a marked control draws
+    // its system colours from whatever palette it has later: a palette set on the window once it is shown (as a
+    // theme changed while running) is drawn at once.
+    void markedControl_followsTheFormsPalette()
+    {
+        QWidget form;
+        Ui::UprightIndicatorForm ui;
+        ui.setupUi(&form);
+        QVERIFY(internals(*ui.lcd).isLoaded());
+        form.show();
+        QCoreApplication::processEvents();
+        const QColor window(10, 120, 200);
+        QPalette palette = form.palette();
+        palette.setColor(QPalette::Window, window);
+        form.setPalette(palette);
+        // The gap between the bevels and the cells, above them: the back colour, clBtnFace, is the window's.
+        QCOMPARE(internals(*ui.lcd).frame().CanvasBitmap.pixel(96, 4), window.rgb());
     }
 
     // A form's materials are pictures, named by a resource path: both uic's code and QUiLoader set them.

@@ -3,10 +3,15 @@
 // Everything goes through the pure RenderFrame with an explicit palette; no window is involved.
 
 #include "display/BevelFaces.h"
+#include "display/DevicePixels.h"
 #include "display/FrameDrawing.h"
+#include "display/FrameFills.h"
 #include "display/MaterialShading.h"
+#include "display/QuelvorLiquidIndicator.h"
 #include "display/ScanConversion.h"
 #include "display/ShapeSpanCache.h"
+
+#include "SeededRandom.h"
 
 #include <QtTest>
 
@@ -127,6 +132,68 @@ FrameMaterials translucentMaterials(QSize size, bool withBack)
     }
     materials.fore = translucent(size);
     return materials;
+}
+
+// How many pixels inside the window's outline differ from the bevels as their faces describe them: each face's four
+// corners (inset and width as set, however wide) turned and centred like everything else, filled under the
+// alternate rule in painting order, over the back colour. The indicator's margin has to keep the cells outside
+// the outline, so that only the background and the bevels lie inside it; -1 when it does not.
+int pixelsOffTheFaces(const IndicatorState& state)
+{
+    const QSize control =
+        TQuelvorLiquidIndicator::TurnedSize(state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle);
+    const Frame frame = render(state, false, control);
+    const Tpoints corners = PlacedIndicatorCorners(state, control);
+    const QRegion outline = OutlineRegion(QPolygon(corners.begin(), corners.end()), 1);
+    if (!((litRegion(frame) + unlitRegion(frame)) & outline).isEmpty())
+        return -1;
+
+    QImage expected(control, QImage::Format_RGB32);
+    expected.fill(pixelOf(state.BackColor));
+    const QRgb lighter = pixelOf(LighterColor(state.BevelColor, lightPalette()));
+    const QRgb darker = pixelOf(DarkerColor(state.BevelColor, lightPalette()));
+    const FacePairs pairs = QuarterFaces(BevelQuarter(state.IndicatorAngle));
+    ScanConverter converter;
+    PixelSpans spans;
+    const auto paintBevel = [&](TQvBevelKind kind, int inset, int width) {
+        if (kind == bkNone)
+            return;
+        Tpoints faces = BevelFacePoints(state.IndicatorWidth, state.IndicatorHeight, inset, width);
+        PlaceInControl(faces, state, control);
+        for (const bool first : {true, false}) {
+            for (const BevelFace face : first ? pairs.first : pairs.second) {
+                converter.convert(std::span<const TPoint>(faces.data() + 4 * face, 4), spans);
+                FillSpans(expected, spans, (kind == bkUP) == first ? lighter : darker);
+            }
+        }
+    };
+    paintBevel(state.OuterBevel, 0, state.OuterBevelWidth);
+    paintBevel(state.InnerBevel, state.OuterBevel != bkNone ? state.OuterBevelWidth : 0, state.InnerBevelWidth);
+
+    int differing = 0;
+    ForEachRowSpan(outline, expected.rect(), [&](int y, int left, int width) {
+        for (int x = left; x < left + width; ++x)
+            differing += frame.CanvasBitmap.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    });
+    return differing;
+}
+
+IndicatorState bevelled(int width, int height, int angle, TQvBevelKind outer, int outerWidth, TQvBevelKind inner,
+                        int innerWidth)
+{
+    IndicatorState state;
+    state.SignNumber = 2;
+    state.IndicatorString = QStringLiteral("8");
+    state.IndicatorWidth = width;
+    state.IndicatorHeight = height;
+    state.IndicatorAngle = angle;
+    state.OuterBevel = outer;
+    state.OuterBevelWidth = outerWidth;
+    state.InnerBevel = inner;
+    state.InnerBevelWidth = innerWidth;
+    // The cells start below and right of the indicator, outside its outline.
+    state.IndicatorGap = std::max(width, height) + 2;
+    return state;
 }
 
 } // namespace
@@ -659,6 +726,53 @@ private slots:
         QCOMPARE(*frame.ClipRGN & inside, *expected.ClipRGN & inside);
         if (outer == bkNone)
             QCOMPARE(frame.polygons.BlackN, expected.polygons.BlackN);
+    }
+
+    // A bevel wider than the room inside the indicator reaches past it and is cut to it; inside the window's
+    // outline a turned frame still shows exactly the faces its inset and width describe, turned and rounded corner
+    // by corner, not faces of a narrower bevel, whose corners round differently.
+    void wideBevel_showsItsFaces_data()
+    {
+        QTest::addColumn<IndicatorState>("state");
+        QTest::newRow("47 x 67 at -300, outer 8, inner 132 sunken")
+            << bevelled(47, 67, -300, bkDown, 8, bkDown, 132);
+        QTest::newRow("193 x 65 at 450, inner 300 raised") << bevelled(193, 65, 450, bkUP, 1, bkUP, 300);
+        QTest::newRow("60 x 30 at 900, outer 100") << bevelled(60, 30, 900, bkUP, 100, bkNone, 2);
+        QTest::newRow("47 x 67 at -300, not wider than the room")
+            << bevelled(47, 67, -300, bkDown, 8, bkDown, 20);
+    }
+
+    void wideBevel_showsItsFaces()
+    {
+        QFETCH(IndicatorState, state);
+        QCOMPARE(pixelsOffTheFaces(state), 0);
+    }
+
+    // The same for turned indicators of every shape with bevels of every width, most of them wider than the room.
+    void wideBevel_showsItsFaces_random()
+    {
+        SeededRandom random(20261224);
+        const TQvBevelKind kinds[] = {bkUP, bkDown, bkNone};
+        for (int i = 0; i < 400 / randomCaseDivisor; ++i) {
+            const int width = random.between(4, 120);
+            const int height = random.between(4, 120);
+            const int side = std::max(width, height);
+            const IndicatorState state =
+                bevelled(width, height, random.between(-3600, 3600), kinds[random.between(0, 2)],
+                         random.between(1, side), kinds[random.between(0, 2)], random.between(1, 3 * side));
+            const int differing = pixelsOffTheFaces(state);
+            if (differing != 0)
+                QFAIL(qPrintable(QStringLiteral("case %1: %2 x %3 at %4, outer %5 %6, inner %7 %8: %9 pixels")
+                                     .arg(i)
+                                     .arg(state.IndicatorWidth)
+                                     .arg(state.IndicatorHeight)
+                                     .arg(state.IndicatorAngle)
+                                     .arg(int(state.OuterBevel))
+                                     .arg(state.OuterBevelWidth)
+                                     .arg(int(state.InnerBevel))
+                                     .arg(state.InnerBevelWidth)
+                                     .arg(differing)));
+        }
     }
 
     // A system colour is looked up in the palette at every render: the window's background for clBtnFace.

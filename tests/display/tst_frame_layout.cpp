@@ -207,6 +207,11 @@ private slots:
         QTest::addColumn<int>("gap");
         QTest::addColumn<bool>("drawn");
         QTest::newRow("largest") << 32000 << 36 << 2 << true;
+        // The cells lie at x = 804 ... 31194 and y = 804 ... 904: the widest indicator plus the margin passes
+        // 32767, the cells themselves do not.
+        QTest::newRow("32000 x 100, gap 800") << 32000 << 100 << 800 << true;
+        // Too little room for the margin: the cells take the indicator's full width from x = 16004 on.
+        QTest::newRow("cells pushed past the limit") << 32000 << 36 << 16000 << false;
         QTest::newRow("wide") << 100000 << 36 << 2 << false;
         QTest::newRow("huge gap") << 172 << 36 << 100000 << false;
         QTest::newRow("huge negative gap") << 172 << 36 << -100000 << false;
@@ -229,6 +234,8 @@ private slots:
         BuildFramePolygons(state, false, QSize(172, 36), frame, scratch);
         QCOMPARE(frame.BlackN > 0, drawn);
         QCOMPARE(frame.GrayN > 0, drawn);
+        // Every cell is built, blank ones included: eight elements to a seven-segment cell.
+        QCOMPARE(frame.BlackN + frame.GrayN, drawn ? 8 * state.SignNumber : 0);
     }
 
     // One outline for many polygons gives exactly the exclusive-or of their regions.

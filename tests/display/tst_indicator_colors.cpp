@@ -11,10 +11,8 @@ class TestIndicatorColors : public QObject
     Q_OBJECT
 
 private slots:
-    void lighterColor_data();
-    void lighterColor();
-    void darkerColor_data();
-    void darkerColor();
+    void shadedColor_data();
+    void shadedColor();
 
     void plainColor_keepsLow24Bits_data();
     void plainColor_keepsLow24Bits();
@@ -80,42 +78,33 @@ constexpr std::array<TQvColorScheme, 7> kSchemes{csSilver, csInvSilver, csWhite,
 
 } // namespace
 
-void TestIndicatorColors::lighterColor_data()
+// The lighter and darker shades of a colour (bevels, unlit segments): 32 added to or taken from each channel.
+void TestIndicatorColors::shadedColor_data()
 {
+    QTest::addColumn<bool>("lighter");
     QTest::addColumn<TColor>("color");
     QTest::addColumn<TColor>("expected");
     // 0x00BBGGRR: red 0x30, green 0x20, blue 0x10 become red 0x50, green 0x40, blue 0x30.
-    QTest::newRow("each channel plus 32") << TColor{0x102030} << TColor{0x304050};
-    QTest::newRow("silver bevel") << TColor{0xDDDDDD} << TColor{0xFDFDFD};
-    QTest::newRow("224 caps at 255") << TColor{0xE0E0E0} << TColor{0xFFFFFF};
-    QTest::newRow("223 just below the cap") << TColor{0xDFDFDF} << TColor{0xFFFFFF};
-    QTest::newRow("channels capped on their own") << TColor{0x00F0FF} << TColor{0x20FFFF};
-    QTest::newRow("stray top byte dropped") << TColor{0x1F000000} << TColor{0x202020};
-}
-
-void TestIndicatorColors::lighterColor()
-{
-    QFETCH(TColor, color);
-    QFETCH(TColor, expected);
-    QCOMPARE(LighterColor(color, distinctPalette()), expected);
-}
-
-void TestIndicatorColors::darkerColor_data()
-{
-    QTest::addColumn<TColor>("color");
-    QTest::addColumn<TColor>("expected");
-    QTest::newRow("silver bevel") << TColor{0xDDDDDD} << TColor{0xBDBDBD};
+    QTest::newRow("lighter: each channel plus 32") << true << TColor{0x102030} << TColor{0x304050};
+    QTest::newRow("lighter: silver bevel") << true << TColor{0xDDDDDD} << TColor{0xFDFDFD};
+    QTest::newRow("lighter: 224 caps at 255") << true << TColor{0xE0E0E0} << TColor{0xFFFFFF};
+    QTest::newRow("lighter: 223 just below the cap") << true << TColor{0xDFDFDF} << TColor{0xFFFFFF};
+    QTest::newRow("lighter: channels capped on their own") << true << TColor{0x00F0FF} << TColor{0x20FFFF};
+    QTest::newRow("lighter: stray top byte dropped") << true << TColor{0x1F000000} << TColor{0x202020};
+    QTest::newRow("darker: silver bevel") << false << TColor{0xDDDDDD} << TColor{0xBDBDBD};
     // Red 0x80, green 0x20 (reaches exactly 0), blue 0x1F (floors at 0).
-    QTest::newRow("floors at zero") << TColor{0x1F2080} << TColor{0x000060};
-    QTest::newRow("black stays") << TColor{0x000000} << TColor{0x000000};
-    QTest::newRow("white") << TColor{0xFFFFFF} << TColor{0xDFDFDF};
+    QTest::newRow("darker: floors at zero") << false << TColor{0x1F2080} << TColor{0x000060};
+    QTest::newRow("darker: black stays") << false << TColor{0x000000} << TColor{0x000000};
+    QTest::newRow("darker: white") << false << TColor{0xFFFFFF} << TColor{0xDFDFDF};
 }
 
-void TestIndicatorColors::darkerColor()
+void TestIndicatorColors::shadedColor()
 {
+    QFETCH(bool, lighter);
     QFETCH(TColor, color);
     QFETCH(TColor, expected);
-    QCOMPARE(DarkerColor(color, distinctPalette()), expected);
+    const TColor shaded = lighter ? LighterColor(color, distinctPalette()) : DarkerColor(color, distinctPalette());
+    QCOMPARE(shaded, expected);
 }
 
 void TestIndicatorColors::plainColor_keepsLow24Bits_data()

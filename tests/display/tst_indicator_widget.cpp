@@ -4,6 +4,11 @@
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,13 +73,13 @@ QPolygon outline(std::initializer_list<QPoint> points)
     return QPolygon(points);
 }
 
-// What assistive technology is told, as Qt's update handler receives it: the event's type, and the value when
-// the event is of the class Qt requires for a changed value.
+// What assistive technology is told, as Qt's update handler receives it: the event's type, and the text removed
+// and inserted when the event is of the class Qt has for a text's change.
 struct AccessibleNotice
 {
     QObject* object = nullptr;
     QAccessible::Event type = QAccessible::InvalidEvent;
-    std::optional<QVariant> value;
+    std::optional<std::pair<QString, QString>> textChange;
 };
 
 QList<AccessibleNotice>& accessibleNotices()
@@ -85,11 +90,109 @@ QList<AccessibleNotice>& accessibleNotices()
 
 void recordAccessibleNotice(QAccessibleEvent* event)
 {
-    const auto* valueChange = dynamic_cast<const QAccessibleValueChangeEvent*>(event);
-    accessibleNotices().append({event->object(), event->type(),
-                                valueChange ? std::optional<QVariant>(valueChange->value()) : std::nullopt});
+    const auto* update = dynamic_cast<const QAccessibleTextUpdateEvent*>(event);
+    accessibleNotices().append(
+        {event->object(), event->type(),
+         update ? std::optional(std::pair(update->textRemoved(), update->textInserted())) : std::nullopt});
 }
 
+// A screen reader on the accessibility bus: registered with the registry for every object event, it receives
+// what Qt's AT-SPI bridge sends, and reads an object's text as a screen reader does.
+class ScreenReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~ScreenReader() override { QDBusConnection::disconnectFromBus(connectionName); }
+
+    // Connects to the accessibility bus and registers; false when there is no bus or no registry.
+    bool listen()
+    {
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("GetAddress")));
+        if (!address.isValid())
+            return false;
+        m_bus = QDBusConnection::connectToBus(address.value(), connectionName);
+        if (!m_bus->isConnected())
+            return false;
+        for (const QString& member : {QStringLiteral("PropertyChange"), QStringLiteral("TextChanged")})
+            m_bus->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), member, this,
+                           SLOT(received(QDBusMessage)));
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+        registration << QStringLiteral("object:");
+        return m_bus->call(registration).type() == QDBusMessage::ReplyMessage;
+    }
+
+    // The events received of one kind ("TextChanged") and detail ("insert"), oldest first.
+    QList<QDBusMessage> events(const QString& member, const QString& detail) const
+    {
+        QList<QDBusMessage> found;
+        for (const QDBusMessage& event : m_events)
+            if (event.member() == member && !event.arguments().isEmpty()
+                && event.arguments().constFirst().toString() == detail)
+                found.append(event);
+        return found;
+    }
+
+    // The text an event's object holds, read through its text interface, as a screen reader reads it; asked
+    // without blocking, since the bridge answers on this thread.
+    QDBusPendingCall readText(const QDBusMessage& event) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(event.service(), event.path(),
+                                                           QStringLiteral("org.a11y.atspi.Text"),
+                                                           QStringLiteral("GetText"));
+        call << 0 << -1;
+        return m_bus->asyncCall(call);
+    }
+
+    // An event's text: what TextChanged deleted or inserted.
+    static QString eventText(const QDBusMessage& event)
+    {
+        return qvariant_cast<QDBusVariant>(event.arguments().value(3)).variant().toString();
+    }
+
+private slots:
+    void received(const QDBusMessage& event) { m_events.append(event); }
+
+private:
+    static constexpr QLatin1StringView connectionName{"screen reader"};
+    std::optional<QDBusConnection> m_bus;
+    QList<QDBusMessage> m_events;
+};
+
+
+// A display whose program extends it: it counts what reaches its own write methods and its own Loaded.
+class ExtendedIndicator : public TQuelvorLiquidIndicator
+{
+public:
+    using TQuelvorLiquidIndicator::TQuelvorLiquidIndicator;
+    using TQuelvorLiquidIndicator::setBackMaterial;
+
+    void setSignNumber(int value) override
+    {
+        signNumbers.append(value);
+        TQuelvorLiquidIndicator::setSignNumber(value);
+    }
+
+    void setBackMaterial(const QImage& value) override
+    {
+        backMaterials.append(value.size());
+        TQuelvorLiquidIndicator::setBackMaterial(value);
+    }
+
+    void Loaded() override
+    {
+        ++loads;
+        TQuelvorLiquidIndicator::Loaded();
+    }
+
+    QList<int> signNumbers;
+    QList<QSize> backMaterials;
+    int loads = 0;
+};
 
 } // namespace
 
@@ -588,6 +691,28 @@ private slots:
         QCOMPARE(internals(*form.lcd).materials().backShadow.pixel(0, 0), qRgb(132, 132, 132));
     }
 
+    // A program that derives from the display and overrides a write method or Loaded is reached wherever the
+    // display's properties are written by name (setProperty, a form built by uic or QUiLoader, Qt Designer), by the
+    // picture form of a material, and when a form's mark loads the display.
+    void derivedDisplay_overridesAreReached()
+    {
+        QWidget window;
+        auto* lcd = new ExtendedIndicator(&window);
+        QVERIFY(lcd->setProperty("SignNumber", 5));
+        QCOMPARE(lcd->signNumbers, QList<int>{5});
+        QCOMPARE(lcd->SignNumber(), 5);
+        const int index = lcd->metaObject()->indexOfProperty("SignNumber");
+        QVERIFY(lcd->metaObject()->property(index).write(lcd, 6));
+        QCOMPARE(lcd->signNumbers, (QList<int>{5, 6}));
+        QVERIFY(lcd->setProperty("BackMaterial", QPixmap(4, 3)));
+        QCOMPARE(lcd->backMaterials, QList<QSize>{QSize(4, 3)});
+        lcd->setBackMaterial(QPixmap(2, 2));
+        QCOMPARE(lcd->backMaterials, (QList<QSize>{QSize(4, 3), QSize(2, 2)}));
+        lcd->setProperty(TQuelvorLiquidIndicator::ReadFromForm, true);
+        QCOMPARE(lcd->loads, 1);
+        QVERIFY(internals(*lcd).isLoaded());
+    }
+
     void accessibleText_followsTheString()
     {
         Form form;
@@ -601,10 +726,19 @@ private slots:
         form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
+        // Its text, as a screen reader reads it character by character.
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 5);
+        QCOMPARE(text->text(0, 5), QStringLiteral("00:00"));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QStringLiteral(":"));
+        QCOMPARE(std::pair(start, end), std::pair(2, 3));
     }
 
-    // A new text is announced as a new name and a new value, the value through the event class Qt requires for it
-    // (a debug build of Qt aborts on a plain event of that type).
+    // A new text is announced as a new name (unless the program named the display) and as the text's change,
+    // the old text removed and the new one inserted, through the event class Qt has for it.
     void textChange_notifiesAssistiveTechnology()
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -612,21 +746,122 @@ private slots:
         // The bridge turns active once it has found the accessibility bus.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         Form form;
+        form.lcd->setIndicatorstring(QStringLiteral("03:00"));
         accessibleNotices().clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAccessibleNotice);
         form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        form.lcd->setAccessibleName(QStringLiteral("Remaining time"));
+        form.lcd->setIndicatorstring(QStringLiteral("02:58"));
         QAccessible::installUpdateHandler(previous);
 
         QList<AccessibleNotice> notices;
         for (const AccessibleNotice& notice : accessibleNotices())
             if (notice.object == form.lcd)
                 notices.append(notice);
-        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.size(), 4);
         QCOMPARE(notices.at(0).type, QAccessible::NameChanged);
-        QVERIFY(!notices.at(0).value);
-        QCOMPARE(notices.at(1).type, QAccessible::ValueChanged);
-        QVERIFY2(notices.at(1).value, "a plain event of type ValueChanged");
-        QCOMPARE(*notices.at(1).value, QVariant(QStringLiteral("02:59")));
+        QVERIFY(!notices.at(0).textChange);
+        QCOMPARE(notices.at(1).type, QAccessible::TextUpdated);
+        QVERIFY2(notices.at(1).textChange, "a plain event of type TextUpdated");
+        QCOMPARE(*notices.at(1).textChange, std::pair(QStringLiteral("03:00"), QStringLiteral("02:59")));
+        // Named by the program (the name's own change is Qt's to announce), the display's name stays.
+        QCOMPARE(notices.at(2).type, QAccessible::NameChanged);
+        QCOMPARE(notices.at(3).type, QAccessible::TextUpdated);
+        QCOMPARE(*notices.at(3).textChange, std::pair(QStringLiteral("02:59"), QStringLiteral("02:58")));
+    }
+
+    // Through Qt's real AT-SPI bridge, with a screen reader listening: a new text goes out as a changed name and
+    // a changed text, which the screen reader reads back through the text interface, and the bridge logs nothing
+    // it could not send.
+    void textChange_reachesScreenReaders()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("the offscreen platform has no accessibility bridge: the xcb run of this test checks it");
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("event and no ValueInterface|from invalid accessible")));
+        ScreenReader reader;
+        QVERIFY2(reader.listen(), "no accessibility bus or registry");
+        Form form;
+        // The bridge hears of the listener through the registry's signal and sends nothing before that.
+        int tick = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                form.lcd->setIndicatorstring(QString::number(++tick));
+                return !reader.events(QStringLiteral("PropertyChange"), QStringLiteral("accessible-name")).isEmpty();
+            },
+            10000));
+        form.lcd->setIndicatorstring(QStringLiteral("02:59"));
+        // The events of the earlier texts may still be arriving; the last text's come last.
+        const auto lastText = [&](const QString& detail) {
+            const QList<QDBusMessage> found = reader.events(QStringLiteral("TextChanged"), detail);
+            return found.isEmpty() ? QString() : ScreenReader::eventText(found.last());
+        };
+        QTRY_COMPARE(lastText(QStringLiteral("insert")), QStringLiteral("02:59"));
+        QCOMPARE(lastText(QStringLiteral("delete")), QString::number(tick));
+        const QDBusMessage inserted = reader.events(QStringLiteral("TextChanged"), QStringLiteral("insert")).last();
+
+        QDBusPendingCall reading = reader.readText(inserted);
+        QTRY_VERIFY(reading.isFinished());
+        const QDBusPendingReply<QString> text = reading;
+        QVERIFY2(text.isValid(), qPrintable(text.error().message()));
+        QCOMPARE(text.value(), QStringLiteral("02:59"));
+    }
+
+    // A material is its pixels: a picture that carries a device pixel ratio (a resource named @2x, a grab, an
+    // icon's pixmap) textures the frame exactly as the same pixels at ratio 1 do, and gives the same shaded copies
+    // for the bevels and the unlit segments.
+    void material_isItsPixels_data()
+    {
+        QTest::addColumn<bool>("fore");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("translucent");
+        QTest::addColumn<bool>("asPixmap");
+        QTest::newRow("back tiled, translucent") << false << int(mmTile) << true << false;
+        QTest::newRow("back tiled, opaque") << false << int(mmTile) << false << false;
+        QTest::newRow("back stretched, translucent") << false << int(mmStretch) << true << false;
+        QTest::newRow("fore tiled") << true << int(mmTile) << false << false;
+        QTest::newRow("back from a form's pixmap") << false << int(mmTile) << true << true;
+    }
+
+    void material_isItsPixels()
+    {
+        QFETCH(bool, fore);
+        QFETCH(int, mode);
+        QFETCH(bool, translucent);
+        QFETCH(bool, asPixmap);
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(x * 30, y * 30, 255 - x * 20, translucent ? 64 + (x + y) * 8 : 255));
+        const auto textured = [&](qreal ratio) {
+            auto form = std::make_unique<Form>();
+            form->lcd->setIndicatorstring(QStringLiteral("12:34"));
+            QImage material = picture;
+            material.setDevicePixelRatio(ratio);
+            if (fore) {
+                form->lcd->setForeMaterialMode(TQvMaterialMode(mode));
+                form->lcd->setForeMaterial(material);
+            } else {
+                form->lcd->setMaterialMode(TQvMaterialMode(mode));
+                if (asPixmap)
+                    form->lcd->setBackMaterial(QPixmap::fromImage(material));
+                else
+                    form->lcd->setBackMaterial(material);
+            }
+            return form;
+        };
+        const std::unique_ptr<Form> plain = textured(1);
+        const std::unique_ptr<Form> scaled = textured(2);
+        const auto pixels = [](QImage image) {
+            image.setDevicePixelRatio(1);
+            return image;
+        };
+        const auto& expected = internals(*plain->lcd);
+        const auto& actual = internals(*scaled->lcd);
+        QCOMPARE(pixels(actual.frame().CanvasBitmap), pixels(expected.frame().CanvasBitmap));
+        QCOMPARE(pixels(actual.materials().backDark), pixels(expected.materials().backDark));
+        QCOMPARE(pixels(actual.materials().backLight), pixels(expected.materials().backLight));
+        QCOMPARE(pixels(actual.materials().backShadow), pixels(expected.materials().backShadow));
     }
 
     // Hostile values must neither crash nor hang nor leave the frame inconsistent.

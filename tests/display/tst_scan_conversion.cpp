@@ -67,6 +67,39 @@ QString firstDifference(const PixelSpans& ours, const PixelSpans& qts)
     return QStringLiteral("ours %1, Qt's %2").arg(show(ours, o), show(qts, q));
 }
 
+// The pixels the alternate rule covers, corner by corner: pixel (x, y) when an odd number of edges cross the row
+// y at or left of x, an edge counting on the rows from its upper end up to but not including its lower end. In
+// exact integer arithmetic, one pixel at a time, joined into spans.
+PixelSpans oddEvenPixels(const QPolygon& polygon)
+{
+    PixelSpans spans;
+    const QRect bounds = polygon.boundingRect();
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            bool inside = false;
+            for (qsizetype i = 0; i < polygon.size(); ++i) {
+                QPoint upper = polygon[i];
+                QPoint lower = polygon[(i + 1) % polygon.size()];
+                if (upper.y() > lower.y())
+                    std::swap(upper, lower);
+                if (y < upper.y() || y >= lower.y())
+                    continue;
+                // The crossing upper.x + (y - upper.y) * dx / dy lies at or left of x.
+                const qint64 crossing = qint64(y - upper.y()) * (lower.x() - upper.x());
+                if (crossing <= qint64(x - upper.x()) * (lower.y() - upper.y()))
+                    inside = !inside;
+            }
+            if (!inside)
+                continue;
+            if (!spans.empty() && spans.back().y == y && spans.back().right == x)
+                ++spans.back().right;
+            else
+                spans.push_back({y, x, x + 1});
+        }
+    }
+    return spans;
+}
+
 // A polygon of `count` corners anywhere within `xReach` sideways and `yReach` up and down of `centre`.
 QPolygon widePolygon(Random& random, QPoint centre, int xReach, int yReach)
 {
@@ -151,6 +184,63 @@ private slots:
             if (spans != expected)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2: %3").arg(i).arg(describe(polygon),
                                                                             firstDifference(spans, expected))));
+        }
+    }
+
+    // Polygons that cross themselves follow the alternate rule at every pixel's top-left corner, as the frames
+    // do; the region made from them is in QRegion's canonical form. Qt's own conversion lists the same pixels
+    // for these, but for the quad its region has a band of two heights (rows 113-114 beside row 114 alone), so
+    // QRegion's operations disagree about pixel (130, 114): & keeps it, ^ and - with a canonical region drop it.
+    void polygon_followsTheOddEvenRule_data()
+    {
+        QTest::addColumn<QPolygon>("polygon");
+        QTest::newRow("quad crossing near a shared corner")
+            << QPolygon{QPoint(43, 16), QPoint(129, 130), QPoint(131, 113), QPoint(17, 199)};
+        QTest::newRow("bow tie") << QPolygon{QPoint(0, 0), QPoint(20, 20), QPoint(20, 0), QPoint(0, 20)};
+        QTest::newRow("pentagram")
+            << QPolygon{QPoint(10, 0), QPoint(16, 19), QPoint(0, 7), QPoint(20, 7), QPoint(4, 19)};
+        QTest::newRow("wide bevel face")
+            << QPolygon{QPoint(0, 0), QPoint(47, 0), QPoint(-85, 132), QPoint(132, 132)};
+    }
+
+    void polygon_followsTheOddEvenRule()
+    {
+        QFETCH(QPolygon, polygon);
+        ScanConverter converter;
+        PixelSpans spans;
+        converter.convert(polygon, spans);
+        const PixelSpans expected = oddEvenPixels(polygon);
+        QVERIFY(!expected.empty());
+        QCOMPARE(spans, expected);
+        std::vector<QRect> rects;
+        const QRegion region = RegionFromSpans(spans, rects);
+        QCOMPARE(formFault(region), QString());
+        QCOMPARE(spansOf(region), expected);
+        QCOMPARE(spansOf(QRegion(polygon, Qt::OddEvenFill)), expected);
+    }
+
+    // Limited to some rows, a conversion gives exactly those rows of the whole one, wherever the rows cut the
+    // polygon: above it, through it, below it.
+    void polygon_onSomeRows_isThoseRowsOfTheWhole()
+    {
+        Random random(501);
+        ScanConverter converter;
+        PixelSpans whole;
+        PixelSpans some;
+        for (int i = 0; i < 20000 / randomCaseDivisor; ++i) {
+            const QPolygon polygon = randomPolygon(random, Shape(random.between(0, 3)), 60);
+            const int first = random.between(-70, 70);
+            const RowRange rows{first, first + random.between(0, 80)};
+            converter.convert(polygon, whole);
+            converter.convert(polygon, some, rows);
+            std::erase_if(whole, [rows](const PixelSpan& span) { return span.y < rows.first || span.y >= rows.end; });
+            if (some != whole)
+                QFAIL(qPrintable(QStringLiteral("case %1: %2, rows %3 to %4: %5")
+                                     .arg(i)
+                                     .arg(describe(polygon))
+                                     .arg(rows.first)
+                                     .arg(rows.end)
+                                     .arg(firstDifference(some, whole))));
         }
     }
 

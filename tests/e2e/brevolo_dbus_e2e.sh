@@ -59,7 +59,7 @@ countdown_to_ok() {
 # --- A: with the recording notification service ----------------------------------------------------------
 recorder_start "$record" || exit 1
 countdown_to_ok A
-record_check "$record" A || failures=$((failures + 1))
+record_check "$record" A 2 || failures=$((failures + 1))
 id=$(recorded_id "$record")
 if [ -n "$id" ] && wait_until 3 withdrawn "$record" "$id"; then
   ok "A: the notification is withdrawn after OK"

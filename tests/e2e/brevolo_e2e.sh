@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program on a private X server with a real window manager (Xvfb + openbox):
 #   A  "brevolo 0:02 /START": minimised at once, remaining time in the title, alert on top and focused at the
-#      end with its chime heard on a private sound server (sound_server.sh), OK ends the program and the chime,
-#      nothing saved;
+#      end with its chime heard on a private sound server (sound_server.sh), the main window restored behind it
+#      with its caption, OK ends the program and the chime, nothing saved;
 #   B  "brevolo": idle window, Page Up twice, closed by the window manager, 210 saved;
 #   C  "brevolo 0:30 /START": the window manager's close request is refused while counting;
-#   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195.
+#   D  "brevolo": Page Up, then kill -TERM: the program ends by the signal after saving 195;
+#   E  "brevolo": F1 opens the About box centred over the main window, frame over frame; Escape closes it;
+#   F  "brevolo", kill -TERM while it starts, at moments spread over most of the time its window takes to appear:
+#      it ends by the signal every time.
 # Usage: brevolo_e2e.sh PATH-TO-BREVOLO SHORT-VERSION PATH-TO-X-ATTENTION-WATCH PATH-TO-CHIME-LISTEN   (e.g. 2.1)
 # Exit status 77 (skipped) when Xvfb, openbox, xdotool, wmctrl, ImageMagick's import, the X utilities or PulseAudio
 # are missing.
@@ -104,9 +107,9 @@ ok "the alert opened the sound plugin"
 wait_until 3 x_is_active "$alert" || fail "alert window not focused (active: $(xdotool getactivewindow 2>&1))"
 ok "alert window has the focus"
 wait_until 2 title_is "$alert" "$caption" || fail "alert title '$(x_title "$alert")', not the caption '$caption'"
-# The countdown has not ended while its alert is open: the main window still shows the remaining time.
-[ "$(x_title "$main")" = "Brevolo - [00:00]" ] || fail "main window title '$(x_title "$main")' under the alert"
-ok "alert title is the caption '$caption'; the main window shows 'Brevolo - [00:00]'"
+# The countdown is over: the main window, restored behind the alert, shows its caption again.
+[ "$(x_title "$main")" = "$caption" ] || fail "main window title '$(x_title "$main")' under the alert"
+ok "alert title is the caption '$caption'; so is the main window's"
 wait_until 2 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" || fail "main window not restored"
 ok "main window restored behind the alert"
 
@@ -178,5 +181,53 @@ kill -TERM "$pid"
 expect_exit_status 143
 grep -qx 'Preset=195' "$settings" 2>/dev/null || fail "Preset=195 not saved on SIGTERM"
 ok "Preset=195 saved on SIGTERM"
+
+# --- Run E: the About box, centred over the main window with both frames ----------------------------------------
+echo "# run E: brevolo, F1"
+started_ms=$(now_ms)
+start_program run-e
+main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
+# How long the start takes on this machine and build, until the window manager lists the window: run F's scale.
+start_ms=$(($(now_ms) - started_ms))
+wait_until 3 title_is "$main" "$idle_title" || fail "idle title '$(x_title "$main")', expected '$idle_title'"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+wait_until 3 x_is_active "$main" || fail "main window did not take the focus"
+xdotool key F1
+wait_until 5 x_other_window_of "$pid" "$main" >/dev/null || fail "no About box appeared on F1"
+about=$(x_other_window_of "$pid" "$main")
+wait_until 3 x_is_viewable "$about" || fail "About box not mapped"
+# Twice the frames' centres, so that "within a pixel" stays in whole numbers.
+frames_centred() {
+  local mx my mw mh ax ay aw ah dx dy
+  read -r mx my mw mh < <(x_frame_rect "$main") || return 1
+  read -r ax ay aw ah < <(x_frame_rect "$about") || return 1
+  dx=$(((2 * ax + aw) - (2 * mx + mw))); dy=$(((2 * ay + ah) - (2 * my + mh)))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+wait_until 3 frames_centred ||
+  fail "About box frame ($(x_frame_rect "$about")) not centred over the main window's ($(x_frame_rect "$main"))"
+ok "About box frame ($(x_frame_rect "$about")) centred over the main window's ($(x_frame_rect "$main"))"
+xdotool key Escape
+wait_until 3 sh -c "! xwininfo -id $about 2>/dev/null | grep -q IsViewable" || fail "Escape did not close the About box"
+ok "Escape closed the About box"
+wmctrl -i -c "$main"
+expect_exit_status 0
+
+# --- Run F: SIGTERM while the program starts ---------------------------------------------------------------------
+# The signal may come before the program takes it (the default action ends it), while the main window is being
+# built and events are pumped for it, before the event loop runs, or once it runs: it ends the program every time.
+# The moments step in fourteenths of the time run E's window took to appear, up to ten of them: the main window is
+# built, and pumps events, well before the window manager lists it.
+echo "# run F: kill -TERM during start-up (window after $start_ms ms in run E)"
+for step in $(seq 1 10); do
+  delay_ms=$((start_ms * step / 14))
+  start_program "run-f-$step"
+  sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  kill -TERM "$pid"
+  wait_until 5 sh -c "! kill -0 $pid 2>/dev/null" || fail "still running 5 s after SIGTERM $delay_ms ms into the start"
+  wait "$pid"; status=$?
+  [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM $delay_ms ms into the start, expected 143"
+done
+ok "SIGTERM at $((start_ms / 14)) to $((start_ms * 10 / 14)) ms into the start ended the program each time"
 
 echo "all $checks checks passed"

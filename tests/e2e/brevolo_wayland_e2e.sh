@@ -103,7 +103,7 @@ else
   fail "B: no notification"
 fi
 
-record_check "$record" B || failures=$((failures + 1))
+record_check "$record" B 2 || failures=$((failures + 1))
 
 id=$(recorded_id "$record")
 if [ -n "$id" ]; then

@@ -58,7 +58,7 @@ private_bus_use() {
   # The services the bus starts from now on live in the private folders too.
   local name pairs=""
   for name in HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_DATA_DIRS XDG_RUNTIME_DIR "$@"; do
-    pairs+="${pairs:+,}$name,${!name}"
+    pairs+="${pairs:+,}$name,${!name-}"
   done
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.UpdateActivationEnvironment "dict:string:string:$pairs" >/dev/null
@@ -145,14 +145,16 @@ withdrawn() {
   grep -qF "\"event\": \"CloseNotification\", \"id\": $2," "$1"
 }
 
-# Checks the record FILE of one countdown to the alert, printing ok/FAIL lines marked LABEL: one notification with
-# the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for example.vantreo.brevolo.desktop
-# rising from 0 below 1 while counting, at most once a second, and cleared last.
+# Checks the record FILE of one countdown of SECONDS to the alert, printing ok/FAIL lines marked LABEL: one
+# notification with the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for
+# example.vantreo.brevolo.desktop rising from 0 below 1 while counting, at most once a second of the countdown, and
+# cleared last.
 record_check() {
-  "$e2e_python" - "$1" "$2" <<'PY'
+  "$e2e_python" - "$1" "$2" "$3" <<'PY'
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
 label = sys.argv[2]
+seconds = int(sys.argv[3])
 notes = [e for e in events if e["event"] == "Notify"]
 updates = [e for e in events if e["event"] == "Update"]
 problems = []
@@ -168,10 +170,11 @@ visible = [u for u in updates if u["properties"].get("progress-visible")]
 shown = [u["properties"]["progress"] for u in visible]
 if not shown or shown[0] != 0 or any(not 0 <= p < 1 for p in shown) or any(a >= b for a, b in zip(shown, shown[1:])):
     problems.append(f"progress while counting: {shown}")
-gaps = [b["t"] - a["t"] for a, b in zip(visible, visible[1:])]
-# Once a second of the countdown; the ticks come every 200 ms, so a gap may be that much short of a second.
-if any(g < 0.75 for g in gaps):
-    problems.append(f"progress sent more often than once a second: gaps {gaps}")
+# Once a second of the countdown: each share is a whole number of seconds passed (rising, so none twice). The
+# times between the updates say nothing here: a start slowed by the machine sends the first one late.
+off_the_second = [p for p in shown if abs(p * seconds - round(p * seconds)) > 1e-6]
+if off_the_second:
+    problems.append(f"progress between the seconds of a {seconds} s countdown: {off_the_second}")
 if any(u["app_uri"] != "application://example.vantreo.brevolo.desktop" for u in updates):
     problems.append("an Update for another desktop entry")
 if not updates or updates[-1]["properties"].get("progress-visible") is not False:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program against what crashes and mistakes leave at the settings path, on a private X server:
-#   D  an empty lock file beside the settings file, as a save killed before it wrote its lock leaves it, and the
-#      other left-overs of interrupted saves: the program ends soon after its window closes (not after the lock
-#      has grown old), saves the new preset and leaves the settings file alone in its folder;
+#   D  an empty lock file beside the settings file, as a Qt program killed before it wrote its lock leaves it, a
+#      left-over of an interrupted save of ours, and a person's backup copy: the program ends soon after its window
+#      closes (not after the lock has grown old), saves the new preset, removes its own left-over and leaves the
+#      lock and the backup as they were;
 #   E  a FIFO in place of the settings file: the window shows with the built-in preset, and the FIFO is still
 #      there, untouched, after the program ends.
 # Usage: settings_faults_e2e.sh PATH-TO-BREVOLO
@@ -37,13 +38,13 @@ close_main_window() {
   closed_ms=$(now_ms)
 }
 
-# --- Run D: a stale empty lock and left-overs of interrupted saves ----------------------------------------------
+# --- Run D: a stale empty lock, a left-over of an interrupted save, a backup -------------------------------------
 echo "# run D: stale lock"
 mkdir -p "$folder"
 printf '[General]\nPreset=60\n' >"$settings"
 : >"$settings.lock"
-: >"$settings.lock.rmlock.rmlock"
-printf '[General]\nPreset=15\n' >"$settings.Ab12Cd"
+printf '[General]\nPreset=15\n' >"$settings.brevolo-save-Ab12Cd"
+printf '[General]\nPreset=45\n' >"$settings.backup"
 start_program run-d
 main=$(x_wait_window_of "$pid" 15) || fail "no main window appeared"
 wait_until 3 x_is_viewable "$main" || fail "main window not mapped"
@@ -58,8 +59,10 @@ ok "ended $(($(now_ms) - closed_ms)) ms after the window closed"
 wait "$pid" || fail "exit status $?"
 grep -qx 'Preset=75' "$settings" || fail "Preset=75 not saved"
 ok "Preset=75 saved"
-[ "$(ls -A "$folder")" = "Brev.conf" ] || fail "left-overs beside the settings file"
-ok "only the settings file left"
+[ "$(ls -A "$folder" | tr '\n' ' ')" = "Brev.conf Brev.conf.backup Brev.conf.lock " ] ||
+  fail "not the settings file, the backup and the lock alone"
+[ "$(cat "$settings.backup")" = "$(printf '[General]\nPreset=45')" ] || fail "the backup changed"
+ok "the left-over removed; the lock and the backup kept"
 
 # --- Run E: a FIFO at the settings path -------------------------------------------------------------------------
 echo "# run E: FIFO in place of the settings file"

@@ -34,9 +34,25 @@ x_session_stop_processes() {
   x_pids=()
 }
 
+# Prints each whole report that a sanitizer build of a program started here wrote (AddressSanitizer, LeakSanitizer,
+# UndefinedBehaviorSanitizer): they go to files of their own, one a process, not into the program's output, where
+# a log that a failure shows only the end of would cut them off.
+x_print_sanitizer_reports() {
+  local report
+  for report in "$x_work"/sanitizer/*; do
+    [ -f "$report" ] || continue
+    echo "--- sanitizer report $(basename "$report"):"
+    cat "$report"
+  done
+}
+
 x_session_stop() {
+  local status=$?
   x_session_stop_processes
-  [ -n "$x_work" ] && rm -rf "$x_work"
+  if [ -n "$x_work" ]; then
+    [ "$status" -eq 0 ] || x_print_sanitizer_reports
+    rm -rf "$x_work"
+  fi
   x_work=""
 }
 
@@ -91,6 +107,10 @@ x_private_folders() {
   printf 'autospawn = no\n' >"$x_work/pulse-client.conf"
   export PULSE_CLIENTCONFIG="$x_work/pulse-client.conf"
   export QT_QPA_PLATFORM=xcb
+  # A sanitizer build's reports, read back by x_print_sanitizer_reports when the script fails.
+  mkdir -p "$x_work/sanitizer"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$x_work/sanitizer/asan"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$x_work/sanitizer/ubsan"
   # English texts and ":" as the time separator.
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
   unset LANGUAGE LC_MESSAGES
@@ -162,6 +182,20 @@ x_wait_window_of() {
   local pid=$1 limit=$2 id=""
   wait_until "$limit" x_other_window_of "$pid" >/dev/null || return 1
   x_other_window_of "$pid"
+}
+
+# The rectangle window ID covers with its window-manager frame, as "x y width height"; fails while the window
+# manager has not framed it (no _NET_FRAME_EXTENTS yet).
+x_frame_rect() {
+  local extents left right top bottom x y width height
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+  [ -n "$extents" ] || return 1
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  read -r x y width height < <(xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^  Width:/ { w = $NF } /^  Height:/ { h = $NF } END { print x, y, w, h }')
+  [ -n "$height" ] || return 1
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 
 # A digest of what window ID shows on the screen (import comes with ImageMagick).

@@ -8,7 +8,9 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed << id; }
+    QStringList GetCapabilities() { return {QStringLiteral("actions")}; }
 };
 
 // A notification service on a thread of its own that answers Notify only a set time after the call came, so that
@@ -171,21 +174,20 @@ class TestSessionBusServices : public QObject
         };
     }
 
-    // True once the last client connection has handed on to its objects everything the service has sent it so
-    // far: a connection hands messages on in the order they came, so a signal the service sends now comes after
-    // them.
-    bool clientHasTakenInAllFrom(Service& service)
+    // True once the last client connection has handed on to its objects everything `sender` has sent it so far:
+    // a connection hands messages on in the order they came, so a signal the sender sends now comes after them.
+    bool clientHasTakenInAllFrom(QDBusConnection& sender)
     {
         QDBusConnection client(m_clientName);
         const QString path = QStringLiteral("/probe");
         const QString interface = QStringLiteral("test.Probe");
         const QString member = QStringLiteral("Probe");
-        if (!client.connect(service.bus.baseService(), path, interface, member, this, SLOT(onProbe())))
+        if (!client.connect(sender.baseService(), path, interface, member, this, SLOT(onProbe())))
             return false;
         const int before = m_probes;
-        const bool sent = service.bus.send(QDBusMessage::createSignal(path, interface, member));
+        const bool sent = sender.send(QDBusMessage::createSignal(path, interface, member));
         const bool arrived = sent && QTest::qWaitFor([&] { return m_probes > before; });
-        client.disconnect(service.bus.baseService(), path, interface, member, this, SLOT(onProbe()));
+        client.disconnect(sender.baseService(), path, interface, member, this, SLOT(onProbe()));
         return arrived;
     }
 
@@ -195,8 +197,20 @@ class TestSessionBusServices : public QObject
     {
         notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
         QVERIFY2(QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }), "no Notify call arrived");
-        QVERIFY2(clientHasTakenInAllFrom(service), "the client did not take in the answer");
+        QVERIFY2(clientHasTakenInAllFrom(service.bus), "the client did not take in the answer");
         id = service.object->nextId - 1;
+    }
+
+    // True once the notification service has answered a call that the last client connection made now: the
+    // service takes in the client's calls in the order they were made, so everything the client sent before has
+    // arrived by then.
+    bool roundTrip()
+    {
+        QDBusConnection client(m_clientName);
+        const QDBusPendingCall answer = client.asyncCall(QDBusMessage::createMethodCall(
+            QString::fromLatin1(N::Service), QString::fromLatin1(N::Path), QString::fromLatin1(N::Interface),
+            QStringLiteral("GetCapabilities")));
+        return QTest::qWaitFor([&] { return answer.isFinished(); }) && !answer.isError();
     }
 
     static void emitSignal(QDBusConnection& from, const QString& member, const QVariantList& arguments)
@@ -325,12 +339,11 @@ private slots:
 
         QDBusConnection& from = sender == QLatin1String("service") ? service.bus : stranger;
         emitSignal(from, QStringLiteral("ActionInvoked"), {id + uint(idOffset), key});
-        QTest::qWait(200);
+        QVERIFY(clientHasTakenInAllFrom(from));
         QCOMPARE(actions, acted ? 1 : 0);
         // The genuine signal after an ignored one still acts, and the action never runs twice.
         emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, QStringLiteral("ok")});
-        QTRY_COMPARE(actions, 1);
-        QTest::qWait(50);
+        QVERIFY(clientHasTakenInAllFrom(service.bus));
         QCOMPARE(actions, 1);
         stopService(service);
     }
@@ -348,8 +361,10 @@ private slots:
         notification.Withdraw();
         QTRY_COMPARE(service.object->closed, QList<uint>{id});
         emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, QStringLiteral("ok")});
-        QTest::qWait(100);
+        QVERIFY(clientHasTakenInAllFrom(service.bus));
         QCOMPARE(actions, 0);
+        // The second Withdraw sent nothing: a call made after it is answered after anything it sent arrived.
+        QVERIFY(roundTrip());
         QCOMPARE(service.object->closed, QList<uint>{id});
         stopService(service);
     }
@@ -387,7 +402,7 @@ private slots:
         notification.Show(QStringLiteral("first"), QStringLiteral("OK"), [] {});
         QTRY_COMPARE(service.object->notifyCalls.size(), 1);
         if (!slow)
-            QVERIFY(clientHasTakenInAllFrom(service));
+            QVERIFY(clientHasTakenInAllFrom(service.bus));
         notification.Show(QStringLiteral("second"), QStringLiteral("OK"), [] {});
         QTRY_COMPARE(service.object->notifyCalls.size(), 2);
         for (const QDBusMessage& answer : std::as_const(service.object->heldAnswers))
@@ -481,7 +496,7 @@ private slots:
         const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(2));
         QCOMPARE(options.value(QStringLiteral("reason")).toString(), QStringLiteral("The tea is steeping"));
         if (!slow)
-            QTest::qWait(300);
+            QVERIFY2(clientHasTakenInAllFrom(portalBus), "the client did not take in the portal's answer");
         inhibitor.Release();
         for (const QDBusMessage& answer : std::as_const(portal.heldAnswers))
             QVERIFY(portalBus.send(answer));
@@ -492,15 +507,25 @@ private slots:
         QCOMPARE(portal.inhibitCalls.size(), 1);
     }
 
-    // No one owns the name: Show and Withdraw return and leave nothing behind (the error answer is dropped).
-    void noService_costsNothing()
+    // No one owns the name: the error answer to Notify is dropped without a word, and nothing is sent later on
+    // its account: a service that appears afterwards is neither notified nor asked to close anything when the
+    // notification is withdrawn, and no action runs.
+    void noService_sendsNothingLater()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         FreedesktopNotification notification(clientBus());
         int actions = 0;
         notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
+        // The bus answers at once that no one has the name; the wait only gives a wrong handling of that answer
+        // (a retry, a warning) the time to show.
         QTest::qWait(100);
+        Service service = startService();
         notification.Withdraw();
+        QVERIFY(roundTrip());
+        QVERIFY(service.object->notifyCalls.isEmpty());
+        QVERIFY(service.object->closed.isEmpty());
         QCOMPARE(actions, 0);
+        stopService(service);
     }
 
     void launcherEntry()

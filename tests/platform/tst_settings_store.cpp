@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <limits>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -243,6 +245,11 @@ private slots:
         QTest::newRow("byte array") << QByteArray("[General]\nPreset=@ByteArray(5)\n");
         QTest::newRow("comment") << QByteArray("[General]\n;Preset=5\n");
         QTest::newRow("binary") << QByteArray("\x00\xff[General]\nPreset=5\n", 20);
+        // A ';' after the value begins a comment; old Mac files end their lines with a carriage return alone; a
+        // backslash at the end of a line continues it, so the next line is no key of its own.
+        QTest::newRow("comment after the value") << QByteArray("[General]\nPreset=300;note\n");
+        QTest::newRow("carriage returns alone") << QByteArray("[General]\rPreset=300\r");
+        QTest::newRow("line continued before") << QByteArray("[General]\nOther=a\\\nPreset=300\n");
     }
 
     void read_sameAsQSettings()
@@ -253,6 +260,35 @@ private slots:
         writeFile(text);
         QCOMPARE(SettingsStore(path()).readDword(QStringLiteral("Preset")),
                  dwordOf(expected->value(QStringLiteral("Preset"))));
+    }
+
+    // Texts a person may put together by hand from what QSettings reads specially (sections, comments, quotes,
+    // escapes, line ends of every kind, continued lines, lists, escaped keys, its own "@" forms) read as QSettings
+    // reads them, whether or not it finds the whole text well formed.
+    void read_handMadeTextsSameAsQSettings()
+    {
+        const QList<QByteArray> pieces{
+            "[General]", "[general]", "[Other]", "[", "]", "\nPreset=", "\nPreset=", "Preset=300", "\nPreset=300", "Preset", "Pre%73et", "Other",
+            "=", "300", "-5", " ", "\t", "\n", "\r", "\r\n", ";", "\\", "\"", ",", "@String(", ")", "@@", "x",
+            "\\x33", "\\063", "\\t", "\v"};
+        QRandomGenerator random(20261218);
+        int presetsRead = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray text;
+            for (int i = random.bounded(1, 16); i > 0; --i)
+                text += pieces[random.bounded(int(pieces.size()))];
+            const QString oracle = m_dir->filePath(QStringLiteral("oracle-%1.ini").arg(++m_oracleFiles));
+            QFile file(oracle);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+            file.close();
+            const Dword expected = dwordOf(QSettings(oracle, QSettings::IniFormat).value(QStringLiteral("Preset")));
+            writeFile(text);
+            const QByteArray shown = text.toPercentEncoding(" =;[]\"@,()");
+            QVERIFY2(SettingsStore(path()).readDword(QStringLiteral("Preset")) == expected, shown.constData());
+            presetsRead += expected.has_value();
+        }
+        // Often enough an integer to say something about reading one.
+        QVERIFY2(presetsRead > 100, qPrintable(QString::number(presetsRead)));
     }
 
     // A save changes the value's line alone (adding it, with a [General] line where there is none) and leaves a file
@@ -280,8 +316,14 @@ private slots:
         QTest::newRow("General after another section")
             << QByteArray("[Other]\na=1\n[General]\nb=2\n") << 180u
             << QByteArray("[Other]\na=1\n[General]\nPreset=180\nb=2\n") << false;
+        QTest::newRow("carriage returns alone") << QByteArray("[General]\rPreset=150\r") << 180u
+                                                << QByteArray("[General]\rPreset=180\r") << false;
+        QTest::newRow("comment after the value") << QByteArray("[General]\nPreset=150;note\n") << 180u
+                                                 << QByteArray("[General]\nPreset=180;note\n") << false;
+        QTest::newRow("comment after [General]") << QByteArray("[General];note\nOther=1\n") << 180u
+                                                 << QByteArray("[General];note\nPreset=180\nOther=1\n") << false;
         QTest::newRow("carriage return") << QByteArray("[General]\r\nPreset=150\r\n") << 180u
-                                         << QByteArray("[General]\r\nPreset=180\n") << false;
+                                         << QByteArray("[General]\r\nPreset=180\r\n") << false;
         QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[Other]\nPreset=150\n") << 180u
                                          << QByteArray("\xef\xbb\xbf[General]\nPreset=180\n[Other]\nPreset=150\n")
                                          << false;
@@ -400,6 +442,57 @@ private slots:
         QCOMPARE(store.readDword(QStringLiteral("Preset")), std::optional<std::uint32_t>(90));
     }
 
+    // A save that cannot write its whole text, as on a full disk or over a quota, leaves the old file byte for byte
+    // and says so. The file size limit stands in for the full disk: a child process saves with RLIMIT_FSIZE lowered
+    // and SIGXFSZ ignored, so that its writes fail (EFBIG) instead of ending it.
+    void failedWrite_keepsTheOldFileWhole_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("nothing can be written") << 0;
+        QTest::newRow("a part can be written") << 10;
+    }
+
+    void failedWrite_keepsTheOldFileWhole()
+    {
+        QFETCH(int, limit);
+        const QByteArray old("[General]\nOther=keep me\nPreset=90\n");
+        writeFile(old);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{rlim_t(limit), rlim_t(limit)};
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                ::_exit(2);
+            ::_exit(SettingsStore(path()).writeDword(QStringLiteral("Preset"), 600) ? 1 : 0);
+        }
+        QVERIFY(pid > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        // 1: the save said it succeeded; 2: the limit could not be set.
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(fileContent(), old);
+        const QStringList left = QDir(QFileInfo(path()).path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
+    }
+
+    // Where the settings path is a symbolic link (to a file kept with a person's other settings), the save replaces
+    // the file it leads to and the link stays.
+    void link_saveReplacesItsTarget()
+    {
+        const QString kept = m_dir->filePath(QStringLiteral("kept/Brev.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+        QVERIFY(QDir().mkpath(QFileInfo(path()).path()));
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("[General]\nPreset=90\n") > 0);
+        file.close();
+        QVERIFY(QFile::link(kept, path()));
+        QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), 600));
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(fileContent(), QByteArray("[General]\nPreset=600\n"));
+        QCOMPARE(QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Brev.conf"});
+    }
+
     // The save writes a new file beside the old one and renames it into place: the file's identity changes and
     // no temporary file is left behind, so a kill during the save leaves the old file whole.
     void write_isAtomicReplacement()
@@ -450,9 +543,9 @@ private slots:
         QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
     }
 
-    // A lock file that no living process holds is what a writer killed during its save leaves: the next save
-    // takes it over at once instead of waiting for it to grow old (QLockFile waits 30 seconds).
-    void staleLock_isTakenOverAtOnce_data()
+    // A lock file that no living process holds is what a Qt program killed during its save leaves: our save goes on
+    // at once instead of waiting for it to grow old (QLockFile waits 30 seconds), and leaves it to its owner.
+    void staleLock_isNotWaitedFor_data()
     {
         QTest::addColumn<QByteArray>("lockContent");
         QTest::newRow("empty, killed before writing it") << QByteArray();
@@ -460,7 +553,7 @@ private slots:
         QTest::newRow("garbage") << QByteArray("\xff\x00 not a lock\n", 14);
     }
 
-    void staleLock_isTakenOverAtOnce()
+    void staleLock_isNotWaitedFor()
     {
         QFETCH(QByteArray, lockContent);
         writeFile("[General]\nPreset=90\n");
@@ -481,7 +574,8 @@ private slots:
         // Far below the 30 seconds a stale-time wait would take, far above a loaded machine's save.
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(SettingsStore(path()).readDword(QStringLiteral("Preset")), std::optional<std::uint32_t>(240));
-        QVERIFY(!lock.exists());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readAll(), lockContent);
     }
 
     // A lock a living process holds (here a QLockFile, as a QSettings save holds it) is respected: the save
@@ -498,30 +592,31 @@ private slots:
         QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), 240));
     }
 
-    // What interrupted saves left beside the file goes with the next save; anything of another shape or kind
-    // stays, and so does a removal lock a living process holds.
+    // What an interrupted save of ours left beside the file (its new text under a name of our own) goes with the
+    // next save, unless a living process holds it. Nothing else is ever removed: not a file a person made beside it
+    // (a backup, an old copy), whatever its name, nor what other programs and Qt itself name as they please.
     void leftovers_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("removal lock") << "Brev.conf.lock.rmlock" << "file" << true;
-        QTest::newRow("chain of removal locks") << "Brev.conf.lock.rmlock.rmlock.rmlock" << "file" << true;
-        QTest::newRow("temporary file") << "Brev.conf.aB3xYz" << "file" << true;
-        QTest::newRow("held removal lock") << "Brev.conf.lock.rmlock" << "held" << false;
-        QTest::newRow("temporary-named folder") << "Brev.conf.QWErty" << "folder" << false;
-        QTest::newRow("temporary-named link") << "Brev.conf.LinkEd" << "link" << false;
-        QTest::newRow("seven characters") << "Brev.conf.ABCDEFG" << "file" << false;
-        QTest::newRow("five characters") << "Brev.conf.ABC12" << "file" << false;
-        QTest::newRow("not a letter") << "Brev.conf.ab-def" << "file" << false;
-        QTest::newRow("longer lock name") << "Brev.conf.lock.rmlockx" << "file" << false;
-        QTest::newRow("another file's temporary") << "Other.conf.ABCDEF" << "file" << false;
-        QTest::newRow("temporary, digits") << "Brev.conf.123456" << "file" << true;
-        QTest::newRow("non-ASCII letter") << "Brev.conf.abcdé1" << "file" << false;
-        QTest::newRow("newline at the end") << "Brev.conf.abcdef\n" << "file" << false;
-        QTest::newRow("no dot") << "Brev.confXabcdef" << "file" << false;
-        QTest::newRow("lock file") << "Brev.conf.lock" << "file" << true;
-        QTest::newRow("half a removal lock") << "Brev.conf.lock.rmlock.rml" << "file" << false;
+        QTest::newRow("interrupted save") << "Brev.conf.brevolo-save-aB3xYz" << "file" << true;
+        QTest::newRow("interrupted save, digits") << "Brev.conf.brevolo-save-123456" << "file" << true;
+        QTest::newRow("save under way") << "Brev.conf.brevolo-save-aB3xYz" << "held" << false;
+        QTest::newRow("folder of that name") << "Brev.conf.brevolo-save-QWErty" << "folder" << false;
+        QTest::newRow("link of that name") << "Brev.conf.brevolo-save-LinkEd" << "link" << false;
+        QTest::newRow("seven characters") << "Brev.conf.brevolo-save-ABCDEFG" << "file" << false;
+        QTest::newRow("five characters") << "Brev.conf.brevolo-save-ABC12" << "file" << false;
+        QTest::newRow("not a letter") << "Brev.conf.brevolo-save-ab-def" << "file" << false;
+        QTest::newRow("non-ASCII letter") << "Brev.conf.brevolo-save-abcdé1" << "file" << false;
+        QTest::newRow("newline at the end") << "Brev.conf.brevolo-save-abcdef\n" << "file" << false;
+        QTest::newRow("another file's") << "Other.conf.brevolo-save-ABCDEF" << "file" << false;
+        QTest::newRow("a person's backup") << "Brev.conf.backup" << "file" << false;
+        QTest::newRow("a person's copy from before") << "Brev.conf.before" << "file" << false;
+        QTest::newRow("a person's old copy") << "Brev.conf.old123" << "file" << false;
+        QTest::newRow("six letters and digits") << "Brev.conf.aB3xYz" << "file" << false;
+        QTest::newRow("QSettings' lock file, no holder") << "Brev.conf.lock" << "file" << false;
+        QTest::newRow("removal lock") << "Brev.conf.lock.rmlock" << "file" << false;
     }
 
     void leftovers()

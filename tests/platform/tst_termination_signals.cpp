@@ -61,6 +61,45 @@ private slots:
         std::signal(signal, SIG_DFL);
     }
 
+    // The end a signal asks for is honoured whenever the signal comes: while the application's event loop runs,
+    // and also before it runs, while the windows are being built and events are pumped for them (a signal there
+    // is taken from the pipe by that pump, before exec() exists). A watchdog ends an exec() that would run on, and
+    // fails the test. Afterwards a new exec() runs as usual: nothing of the end is left over.
+    void endsTheApplicationLoop_data()
+    {
+        QTest::addColumn<bool>("beforeTheLoop");
+        QTest::newRow("while the loop runs") << false;
+        QTest::newRow("before the loop runs") << true;
+    }
+
+    void endsTheApplicationLoop()
+    {
+        QFETCH(bool, beforeTheLoop);
+        TerminationSignals handled([](int) { platform::ExitApplicationLoop(0); });
+        if (beforeTheLoop) {
+            QCOMPARE(std::raise(SIGTERM), 0);
+            QTRY_COMPARE(handled.Received(), int(SIGTERM));
+        } else {
+            QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        }
+        bool watchdogFired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&watchdogFired] {
+            watchdogFired = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(10000);
+        const int status = QCoreApplication::exec();
+        watchdog.stop();
+        QVERIFY2(!watchdogFired, "exec() ran on after the signal");
+        QCOMPARE(status, 0);
+        QCOMPARE(handled.Received(), int(SIGTERM));
+
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);
+    }
+
     // Once a signal has been taken, the same signal again meets its default action: a program whose orderly end
     // hangs can still be ended.
     void secondSignal_findsTheDefaultAction()
