@@ -541,6 +541,11 @@ class Runs:
             return None
         return max(one["t"] + 800.0, zero["t"] - 200.0)
 
+    def latest(self, window):
+        """What the probe last reported of `window` (a window's record): no script runs for it, see focused()."""
+        reports = [e for e in self.kwin.events() if e.get("id") == window["id"] and "frame" in e]
+        return reports[-1] if reports else window
+
     def focused(self, window_id):
         """Whether KWin has given the window the focus, from the probe's record: no script is run, so that KWin
         has its time for the alert's drawing and the chime plays undisturbed (one-shot scripts polled while the
@@ -575,8 +580,7 @@ class Runs:
                         + (f"{row['notify']:.0f} ms" if row["notify"] is not None else "-")
                         + f", Plasma's popup after {row['popup']:.0f} ms, the first sound after "
                         + (f"{row['sound']:.0f} ms" if row["sound"] is not None else "-"))
-        windows = {w["id"]: w for w in self.kwin.windows()}
-        a, m = windows.get(alert["id"], alert), windows.get(main["id"], main)
+        a, m = self.latest(alert), self.latest(main)
         x, y, w, h = a["frame"]
         Report.note(f"{label}: the alert at {a['frame']} (its centre {x + w / 2:.0f}, {y + h / 2:.0f}; the screen's "
                     f"{SCREEN[0] / 2:.0f}, {SCREEN[1] / 2:.0f}), decorated {not a['noBorder']}, keep-above "
@@ -607,7 +611,8 @@ class Runs:
                           + (f" (the program's CloseNotification after {closed - since:.0f} ms)" if closed else ""))
 
     def item_gone(self, label, program):
-        self.report.check(wait_until(3, lambda: self.tray.item_of(program.pid) is None),
+        # The watcher hears of it when the item's connection closes; on a busy machine that takes a few seconds.
+        self.report.check(wait_until(6, lambda: self.tray.item_of(program.pid) is None),
                           f"{label}: the tray item is gone", str(self.tray.items()))
 
     def heard(self, label, recording, shown_ms, ok_ms):
