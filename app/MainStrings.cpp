@@ -36,6 +36,17 @@ const char16_t* const TrayStrings[PxDialogs::LanguageCount][TrayStringCount] = {
     {u"Осталось %1", u"Показать Brevolo"},
 };
 
+const char16_t* const ShippedTeaNames[PxDialogs::LanguageCount][ShippedTeaNameCount] = {
+    {u"Green tea", u"White tea", u"Oolong", u"Black tea", u"Rooibos", u"Herbal tea"},
+    {u"Zelený čaj", u"Bílý čaj", u"Oolong", u"Černý čaj", u"Rooibos", u"Bylinný čaj"},
+    {u"Grüner Tee", u"Weißer Tee", u"Oolong", u"Schwarzer Tee", u"Rooibos", u"Kräutertee"},
+    {u"Té verde", u"Té blanco", u"Oolong", u"Té negro", u"Rooibos", u"Infusión de hierbas"},
+    {u"Chá verde", u"Chá branco", u"Oolong", u"Chá preto", u"Rooibos", u"Chá de ervas"},
+    {u"Thé vert", u"Thé blanc", u"Oolong", u"Thé noir", u"Rooibos", u"Tisane"},
+    {u"Tè verde", u"Tè bianco", u"Oolong", u"Tè nero", u"Rooibos", u"Tisana"},
+    {u"Зелёный чай", u"Белый чай", u"Улун", u"Чёрный чай", u"Ройбуш", u"Травяной чай"},
+};
+
 const char16_t* const SessionEndReasons[PxDialogs::LanguageCount] = {
     u"The tea is steeping",
     u"Čaj se louhuje",

@@ -19,6 +19,11 @@ extern const char16_t* const StepStrings[PxDialogs::LanguageCount][StepStringCou
 inline constexpr int TrayStringCount = 2;
 extern const char16_t* const TrayStrings[PxDialogs::LanguageCount][TrayStringCount];
 
+// The names of the shipped teas, in the order of ShippedTeas (TeaList.h): green, white, oolong, black, rooibos and
+// herbal tea.
+inline constexpr int ShippedTeaNameCount = 6;
+extern const char16_t* const ShippedTeaNames[PxDialogs::LanguageCount][ShippedTeaNameCount];
+
 // Why the session should not end while a countdown runs, for the desktop to show when the user logs out.
 extern const char16_t* const SessionEndReasons[PxDialogs::LanguageCount];
 
