@@ -407,12 +407,13 @@ class Runs:
                               f"A: the notification comes from the desktop entry: '{source.get('title')}', icon "
                               f"{source.get('appIconFile')}", json.dumps(tray))
             self.report.check(notification.get("title") == MESSAGE and notification.get("urgency") == "CRITICAL"
-                              and notification.get("actions") == ["OK"] and
+                              and notification.get("actions") == ["OK", "Steep again", "+1 minute"] and
                               str(notification.get("iconFile", "")).startswith(str(icons)),
                               f"A: '{notification.get('title')}', urgency {notification.get('urgency')}, actions "
                               f"{notification.get('actions')}", json.dumps(tray))
-            self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK"] and tray["banner"]["expanded"],
-                              "A: the banner shows the OK button", json.dumps(tray["banner"]))
+            self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK", "Steep again", "+1 minute"]
+                              and tray["banner"]["expanded"],
+                              "A: the banner shows the OK, Steep again and +1 minute buttons", json.dumps(tray["banner"]))
             # OK while the chime rings, after its four notes; run B, on the same desktop, counts the notices.
             recording.wait_chime()
 
