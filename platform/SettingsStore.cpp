@@ -228,8 +228,12 @@ bool SettingsStore::rewrite(const std::function<QByteArray(const QByteArray&)>& 
     if (!old)
         return false;
     QByteArray text = change(*old);
-    if (text.size() > MaximumSettingsFileBytes)
+    if (text.size() > MaximumSettingsFileBytes) {
         text = change({});
+        // Too large even alone: such a file would read as empty, the preset lost with it. The old file stays.
+        if (text.size() > MaximumSettingsFileBytes)
+            return false;
+    }
     return replaceFile(target, text);
 }
 

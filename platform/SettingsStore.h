@@ -41,7 +41,8 @@ public:
     // below the group ("1/Name"); nothing when the file has no key in the group.
     std::optional<QMap<QString, QString>> readGroup(const QString& group) const;
     // Replaces the whole group with `values` (keys of ASCII letters, digits and "/"), kept in their order in a section
-    // of its own, as writeDword() saves: atomically, every other value kept. False when the file stays as it was.
+    // of its own, as writeDword() saves: atomically, every other value kept. A group that would make the file larger
+    // than MaximumSettingsFileBytes even alone is not written. False when the file stays as it was.
     bool writeGroup(const QString& group, const QList<std::pair<QString, QString>>& values) const;
 
 private:

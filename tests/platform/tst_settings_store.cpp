@@ -495,6 +495,21 @@ private slots:
         QCOMPARE(fileContent(), withPreset);
     }
 
+    // A group too large to be read back is not written: the file, and the preset in it, stay as they were.
+    void group_tooLargeIsNotWritten()
+    {
+        writeFile("[General]\nPreset=150\n");
+        const SettingsStore store(path());
+        QList<std::pair<QString, QString>> values;
+        for (int i = 1; i <= 2000; ++i)
+            values.append({QStringLiteral("%1/Name").arg(i), QString(40, u'x')});
+        QVERIFY(!store.writeGroup(QStringLiteral("Teas"), values));
+        QCOMPARE(fileContent(), QByteArray("[General]\nPreset=150\n"));
+        values.resize(20);
+        QVERIFY(store.writeGroup(QStringLiteral("Teas"), values));
+        QCOMPARE(store.readDword(QStringLiteral("Preset")), Dword(150));
+    }
+
     // A group QSettings wrote as an array reads as QSettings reads it; a file without the group reads as none.
     void group_writtenByQSettings()
     {
