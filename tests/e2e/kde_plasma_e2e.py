@@ -750,10 +750,11 @@ class Runs:
                                   f"half-way and at the end")
             if not popup:
                 return
-            # Plasma lays the popup's action out at its bottom right: OK's middle is 20 pixels inside that corner.
+            # Plasma lays the popup's actions out in a row at its bottom right: OK, "Steep again", "+1 minute". With
+            # Plasma's default font OK's middle is 200 pixels left of the right edge and 20 above the bottom.
             x, y, w, h = popup["frame"]
             before = now_ms()
-            self.report.check(self.input.click(x + w - 20, y + h - 20), "A: OK clicked in Plasma's popup")
+            self.report.check(self.input.click(x + w - 200, y + h - 20), "A: OK clicked in Plasma's popup")
             self.ended("A", program)
             self.withdrawn("A", popup, before)
             self.item_gone("A", program)
@@ -848,9 +849,9 @@ class Runs:
             time.sleep(0.3)
             self.picture("E", "kde-plasma-tray-menu.png", crop=(menu["frame"][0] - 40, menu["frame"][1] - 10,
                                                                  menu["frame"][2] + 80, SCREEN[1] - menu["frame"][1] + 10))
-            # Two entries: Stop is the lower one.
+            # Three entries while counting (the window, Pause, Stop): Stop is the lowest.
             x, y, w, h = menu["frame"]
-            self.input.click(x + w / 2, y + h * 3 / 4)
+            self.input.click(x + w / 2, y + h * 5 / 6)
             stopped = wait_until(3, lambda: self.kwin.first("title", lambda e: e["id"] == main["id"] and
                                                             IDLE_TITLE.match(e["title"]), after=since))
             self.report.check(stopped, "E: Stop from the menu stops the countdown (the window's title is its "
