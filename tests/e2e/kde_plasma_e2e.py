@@ -750,11 +750,13 @@ class Runs:
                                   f"half-way and at the end")
             if not popup:
                 return
-            # Plasma lays the popup's actions out in a row at its bottom right: OK, "Steep again", "+1 minute". With
-            # Plasma's default font OK's middle is 200 pixels left of the right edge and 20 above the bottom.
+            # Plasma lays the popup's actions out in a row at its bottom right: OK, "Steep again", "+1 minute". The
+            # popup is drawn 332 pixels wide in the middle of its frame, whose sides hold its shadow; with Plasma's
+            # default font OK's middle is 132 pixels from the drawn popup's left edge, 20 above the frame's bottom.
             x, y, w, h = popup["frame"]
             before = now_ms()
-            self.report.check(self.input.click(x + w - 200, y + h - 20), "A: OK clicked in Plasma's popup")
+            self.report.check(self.input.click(x + (w - 332) / 2 + 132, y + h - 20),
+                              f"A: OK clicked in Plasma's popup (frame {popup['frame']})")
             self.ended("A", program)
             self.withdrawn("A", popup, before)
             self.item_gone("A", program)
