@@ -31,6 +31,14 @@ endfunction()
 # folder rather than once a program. One a folder, because QtTest defines the folder's paths for each program
 # (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR) and a header is reused only where they are the same; each program
 # links the same Qt modules, so the other macros the header depends on are alike too.
+# ccache caches a compile that GCC gives a precompiled header only when the preprocessed text says which header
+# it was (-fpch-preprocess); the header's own bytes are then part of the hash.
+function(brevolo_cacheable_precompiled_header target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
 function(brevolo_test_precompiled_header target)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(MAKE_C_IDENTIFIER "brevolo_test_pch_${folder}" pch)
@@ -39,8 +47,10 @@ function(brevolo_test_precompiled_header target)
     target_link_libraries(${pch} PRIVATE Qt6::Test Qt6::Widgets)
     target_precompile_headers(${pch} PRIVATE <QtTest> <QtWidgets> <QtGui>)
     brevolo_settings(${pch})
+    brevolo_cacheable_precompiled_header(${pch})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  brevolo_cacheable_precompiled_header(${target})
 endfunction()
 
 # A QtTest program registered with ctest; widget tests run on the offscreen platform. LABEL is `unit` for logic
