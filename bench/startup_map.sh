@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the start-up measurements on the private X session of tests/e2e/x_session.sh (needs xev and stdbuf):
 # the time from starting a program to the window manager mapping the frame around its window.
 #

@@ -36,7 +36,7 @@ usage="usage: $0 BREVOLO CHIME-LISTEN PICTURES-FOLDER"
 brevolo=$(realpath "${1:?$usage}")
 sound_listen=$(realpath "${2:?$usage}")
 pictures=$(realpath -m "${3:?$usage}")
-probe=brevolo-shell-probe@vantreo.example
+probe="brevolo-shell-probe@vantreo.example"
 
 x_private_folders
 unset DISPLAY QT_QPA_PLATFORM

@@ -36,7 +36,7 @@ x_private_folders
 # left of it at the end goes, so that nothing outlives the test (a lingering child keeps ctest waiting).
 session_sweep() {
   local pid
-  for pid in $(grep -lszFx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" /proc/[0-9]*/environ | cut -d/ -f3); do
+  grep -lszFx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" /proc/[0-9]*/environ | cut -d/ -f3 | while read -r pid; do
     [ "$pid" != "$$" ] && kill "$pid" 2>/dev/null
   done
 }

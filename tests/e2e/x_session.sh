@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: a private X server with a window manager, a private settings folder, and
 # small helpers that find and inspect the program's windows. Nothing here touches the user's display or settings.
 #
@@ -77,7 +78,8 @@ x_start_server_and_wm() {
   if ! wait_until 10 test -s "$x_work/display"; then
     echo "Xvfb did not start:"; cat "$x_work/xvfb.log"; return 1
   fi
-  export DISPLAY=":$(head -n1 "$x_work/display")"
+  DISPLAY=":$(head -n1 "$x_work/display")"
+  export DISPLAY
   openbox --sm-disable >"$x_work/openbox.log" 2>&1 &
   x_pids+=($!)
   if ! wait_until 10 wmctrl -m >/dev/null 2>&1; then
