@@ -47,6 +47,8 @@ test_packages+=(xdg-desktop-portal xdg-desktop-portal-gtk gnome-session-bin)
 # The GNOME Shell run: the shell itself and gjs for its notification service; and the private sound server with
 # its recording tools, which the X11 and GNOME runs listen to the chime through.
 test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
+# The start and whole-run soaks in bench/ keep the stack of a program that did not start or end (gdb).
+test_packages+=(gdb)
 # clang with libFuzzer, for the fuzz build.
 fuzz_packages=(clang libclang-rt-14-dev)
 # Locales the tests switch to; the time separator test needs one with ".".
