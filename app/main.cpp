@@ -1,5 +1,6 @@
 #include "app/F_Brev.h"
 #include "app/F_Brev2.h"
+#include "app/FirstFrame.h"
 #include "app/UnitInitialization.h"
 #include "common/ApplicationTitle.h"
 #include "platform/DesktopEntry.h"
@@ -8,6 +9,8 @@
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
@@ -35,18 +38,32 @@ int RunProgram(int argc, char* argv[], int& endingSignal)
     platform::TerminationSignals terminationSignals([](int) { platform::ExitApplicationLoop(0); });
 
     fontConfig.wait();
-    F_Brev::TFBrev mainWindow;
-    F_Brev::FBrev = &mainWindow;
-    mainWindow.show();
+    // The alert window stays hidden until a countdown ends, so the main window's first frame does not wait for it:
+    // it is built right after that frame, or when a countdown ends before the frame was painted (a window
+    // minimised at once), whichever comes first.
+    std::optional<F_Brev2::TFBrev2> alertWindow;
+    F_Brev::TFBrev* mainWindowBuilt = nullptr;
+    const auto buildAlertWindow = [&alertWindow, &mainWindowBuilt]() -> F_Brev2::TFBrev2& {
+        if (!alertWindow) {
+            alertWindow.emplace(mainWindowBuilt);
+            F_Brev2::FBrev2 = &*alertWindow;
+        }
+        return *alertWindow;
+    };
+    F_Brev::MainWindowSetup setup;
+    setup.showAlertModally = [&buildAlertWindow] { buildAlertWindow().exec(); };
 
-    // Built once the main window has asked to be mapped, so that the window manager frames it meanwhile; it still
-    // exists before the first event is handled, and stays hidden until a countdown ends.
-    F_Brev2::TFBrev2 alertWindow(&mainWindow);
-    F_Brev2::FBrev2 = &alertWindow;
+    F_Brev::TFBrev mainWindow(std::move(setup));
+    mainWindowBuilt = &mainWindow;
+    F_Brev::FBrev = &mainWindow;
+    F_Brev::AfterFirstFrame(&mainWindow, buildAlertWindow);
+    mainWindow.show();
 
     const int status = QApplication::exec();
 
+    // The alert window goes first, as it came after the main window.
     F_Brev2::FBrev2 = nullptr;
+    alertWindow.reset();
     F_Brev::FBrev = nullptr;
     endingSignal = terminationSignals.Received();
     return status;
