@@ -5,39 +5,24 @@
 #include "common/ApplicationTitle.h"
 #include "platform/DesktopEntry.h"
 #include "platform/FontConfigWarmup.h"
+#include "platform/TeardownDeadline.h"
 #include "platform/TerminationSignals.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <optional>
 
 namespace {
 
-// The program from the application object to the destruction of its windows. `endingSignal` receives the signal
-// that ended it, if one did.
-int RunProgram(int argc, char* argv[], int& endingSignal)
+// How long the libraries' teardown may take once the windows are gone. It normally takes a few milliseconds; 1000
+// whole runs beside a busy compiler were gone at most 518 ms after the alert's dismissal, windows included.
+constexpr std::chrono::milliseconds TeardownLimit{1000};
+
+// The windows, from their creation to their destruction, which saves the preset; returns the event loop's status.
+int RunWindows()
 {
-    // Runs while the application object connects to the display; the windows below are the first to need fonts.
-    platform::FontConfigWarmup fontConfig;
-
-    F_Brev::InitializeUnit();
-
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brevolo"));
-    QApplication::setOrganizationName(QStringLiteral("Vantreo"));
-    QApplication::setDesktopFileName(QString::fromLatin1(platform::DesktopId));
-    QApplication::setWindowIcon(ProgramResources::WindowIcon());
-    // The application title is the program's own: Qt's display name stays unset, or Qt would append it to every
-    // window title.
-    PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
-
-    // The session ending, the terminal closing or Ctrl+C leave every event loop, a modal one included, even while
-    // a countdown runs, and also when they come before the loop below runs; the windows are then destroyed below
-    // as at any other end, and the preset is saved.
-    platform::TerminationSignals terminationSignals([](int) { platform::ExitApplicationLoop(0); });
-
-    fontConfig.wait();
     // The alert window stays hidden until a countdown ends, so the main window's first frame does not wait for it:
     // it is built right after that frame, or when a countdown ends before the frame was painted (a window
     // minimised at once), whichever comes first.
@@ -65,7 +50,40 @@ int RunProgram(int argc, char* argv[], int& endingSignal)
     F_Brev2::FBrev2 = nullptr;
     alertWindow.reset();
     F_Brev::FBrev = nullptr;
+    return status;
+}
+
+// The program from the application object to its destruction. `endingSignal` receives the signal that ended it,
+// if one did.
+int RunProgram(int argc, char* argv[], int& endingSignal)
+{
+    // Runs while the application object connects to the display; the windows are the first to need fonts.
+    platform::FontConfigWarmup fontConfig;
+    // Armed once the windows are gone; destroyed after the application object, whose destruction it bounds.
+    std::optional<platform::TeardownDeadline> teardown;
+
+    F_Brev::InitializeUnit();
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brevolo"));
+    QApplication::setOrganizationName(QStringLiteral("Vantreo"));
+    QApplication::setDesktopFileName(QString::fromLatin1(platform::DesktopId));
+    QApplication::setWindowIcon(ProgramResources::WindowIcon());
+    // The application title is the program's own: Qt's display name stays unset, or Qt would append it to every
+    // window title.
+    PxUtils::SetApplicationTitle(QStringLiteral("Brevolo"));
+
+    // The session ending, the terminal closing or Ctrl+C leave every event loop, a modal one included, even while
+    // a countdown runs, and also when they come before the event loop runs; the windows are then destroyed as at
+    // any other end, and the preset is saved.
+    platform::TerminationSignals terminationSignals([](int) { platform::ExitApplicationLoop(0); });
+
+    fontConfig.wait();
+    const int status = RunWindows();
     endingSignal = terminationSignals.Received();
+    // The windows are gone and the preset is saved: what remains is the libraries' own teardown, which must not
+    // keep the process alive. Qt 6.4's Wayland client can wait forever in it, for its event thread.
+    teardown.emplace(TeardownLimit, status, endingSignal);
     return status;
 }
 
