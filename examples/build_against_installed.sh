@@ -45,7 +45,9 @@ libs=$(pkg-config --libs brevolo-display)
 include_dir=$(tr ' ' '\n' <<<"$cflags" | sed -n 's/^-I//p' | head -n1)
 lib_dir=$(tr ' ' '\n' <<<"$libs" | sed -n 's/^-L//p' | head -n1)
 [ "$(realpath -m "$include_dir")" = "$prefix/include/brevolo" ] || fail "pkg-config cflags: $cflags"
-[ -e "$lib_dir/libbrevolodisplay.so" ] && [[ " $libs " == *" -lbrevolodisplay "* ]] || fail "pkg-config libs: $libs"
+if [ ! -e "$lib_dir/libbrevolodisplay.so" ] || [[ " $libs " != *" -lbrevolodisplay "* ]]; then
+  fail "pkg-config libs: $libs"
+fi
 echo "ok pkg-config: $cflags $libs"
 
 cmake -S "$example" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the packaging scripts. copy_source_tree SOURCE DEST: copies the source tree into DEST (emptied first),
 # without build folders or git's data: in a git checkout the files git tracks or would track (changed and new ones
 # as they are now), elsewhere every file outside the build* folders.

@@ -16,7 +16,9 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 library=$(find "$work/prefix" -name 'libbrevolodisplay.so.2' -print -quit)
 headers=$work/prefix/include/brevolo/display
-[ -n "$library" ] && [ -d "$headers" ] || { echo "FAIL: the library or its headers are not installed"; exit 1; }
+if [ -z "$library" ] || [ ! -d "$headers" ]; then
+  echo "FAIL: the library or its headers are not installed"; exit 1
+fi
 
 case $mode in
 update)

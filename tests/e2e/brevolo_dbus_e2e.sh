@@ -48,8 +48,11 @@ countdown_to_ok() {
   if wait_until 5 sh -c "! kill -0 $pid 2>/dev/null"; then
     wait "$pid"
     status=$?
-    [ "$status" -eq 0 ] && ok "$label: OK ends the program with status 0" ||
+    if [ "$status" -eq 0 ]; then
+      ok "$label: OK ends the program with status 0"
+    else
       fail "$label: the program ended with status $status"
+    fi
   else
     fail "$label: OK did not end the program"
     kill "$pid" 2>/dev/null

@@ -85,7 +85,9 @@ ok "main window minimised after $(($(now_ms) - shown_ms)) ms"
 
 # The audio stack comes with the sound plugin, which only the alert opens.
 loaded() { grep -q "$1" "/proc/$pid/maps"; }
-! loaded libbrevolo_sound.so && ! loaded libQt6Multimedia || fail "the sound plugin was loaded before the alert"
+if loaded libbrevolo_sound.so || loaded libQt6Multimedia; then
+  fail "the sound plugin was loaded before the alert"
+fi
 ok "no sound plugin while counting"
 
 wait_until 2 title_counts "$main" || fail "title does not show the remaining time: '$(x_title "$main")'"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts that need a session bus. `private_bus_enter "$@"` runs the calling script again
 # inside dbus-run-session, on a bus of its own that can start no services: nothing on the machine answers there but
 # what the test starts itself. Returns at once in the inner run.
@@ -45,6 +46,8 @@ private_bus_enter() {
   </policy>
 </busconfig>
 CONF
+  # The inner shell expands the bus address, which dbus-run-session sets for it.
+  # shellcheck disable=SC2016
   dbus-run-session --config-file="$folder/session.conf" -- \
     bash -c 'BREVOLO_E2E_BUS=$DBUS_SESSION_BUS_ADDRESS exec bash "$@"' inner "$0" "$@"
   status=$?
@@ -67,6 +70,7 @@ private_bus_use() {
 # Starts a system bus of our own in $x_work (x_session.sh), for the desktop services that will not run without
 # one (GNOME's session manager and shell); like the session bus it starts no services, and anyone may own or call
 # any name on it. Exports DBUS_SYSTEM_BUS_ADDRESS; fails, showing the bus's log, when it does not come up.
+# shellcheck disable=SC2154 # x_work is x_session.sh's
 private_system_bus_start() {
   cat >"$x_work/system.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"

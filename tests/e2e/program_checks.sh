@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts that stop at the first failed check: ok counts a passed check; fail prints
 # the program's output ($run_log), then whatever the script's fail_details prints, and ends the script with
 # status 1. now_ms gives the wall-clock time in milliseconds.

@@ -197,7 +197,11 @@ fi
 kill -0 "$pid" 2>/dev/null || fail "A: the program ended on Stop"
 wmctrl -i -c "$main"
 wait_for_exit
-[ "$status" = 0 ] && ok "A: closed when idle, status 0" || fail "A: exit status $status after closing"
+if [ "$status" = 0 ]; then
+  ok "A: closed when idle, status 0"
+else
+  fail "A: exit status $status after closing"
+fi
 
 # --- B: kill -TERM while counting ----------------------------------------------------------------------------
 start_program /START
@@ -205,13 +209,21 @@ x_wait_window_of "$pid" 15 >/dev/null || fail "B: no main window"
 wait_until 10 logout_inhibited || fail "B: logging out is not inhibited while counting"
 kill -TERM "$pid"
 wait_for_exit
-[ "$status" = 143 ] && ok "B: kill -TERM ends the program by the signal (143)" || fail "B: exit status $status"
+if [ "$status" = 143 ]; then
+  ok "B: kill -TERM ends the program by the signal (143)"
+else
+  fail "B: exit status $status"
+fi
 if grep -qx 'Preset=180' "$settings" 2>/dev/null; then
   ok "B: Preset=180 saved on the way out"
 else
   fail "B: the preset was not saved: $(cat "$settings" 2>&1)"
 fi
-wait_until 5 logout_free && ok "B: the inhibition went with the program" || fail "B: still inhibited: $(inhibitors)"
+if wait_until 5 logout_free; then
+  ok "B: the inhibition went with the program"
+else
+  fail "B: still inhibited: $(inhibitors)"
+fi
 
 # --- C: the end of the countdown releases before the alert is closed -----------------------------------------
 start_program 0:03 /START
@@ -227,7 +239,11 @@ fi
 wait_until 3 x_is_active "$alert" || fail "C: the alert has not the focus"
 xdotool key Return
 wait_for_exit
-[ "$status" = 0 ] && ok "C: OK ends the program, status 0" || fail "C: exit status $status"
+if [ "$status" = 0 ]; then
+  ok "C: OK ends the program, status 0"
+else
+  fail "C: exit status $status"
+fi
 
 [ "$failures" -eq 0 ] || dump_logs
 exit $((failures > 0))

@@ -59,7 +59,7 @@ ok "ended $(($(now_ms) - closed_ms)) ms after the window closed"
 wait "$pid" || fail "exit status $?"
 grep -qx 'Preset=75' "$settings" || fail "Preset=75 not saved"
 ok "Preset=75 saved"
-[ "$(ls -A "$folder" | tr '\n' ' ')" = "Brev.conf Brev.conf.backup Brev.conf.lock " ] ||
+[ "$(find "$folder" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = "Brev.conf Brev.conf.backup Brev.conf.lock " ] ||
   fail "not the settings file, the backup and the lock alone"
 [ "$(cat "$settings.backup")" = "$(printf '[General]\nPreset=45')" ] || fail "the backup changed"
 ok "the left-over removed; the lock and the backup kept"
@@ -76,7 +76,9 @@ ok "main window shown"
 close_main_window
 wait_until 5 sh -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end"
 wait "$pid" || fail "exit status $?"
-[ -p "$settings" ] && [ "$(stat -c '%i %f' "$settings")" = "$fifo_before" ] || fail "the FIFO was replaced"
+if [ ! -p "$settings" ] || [ "$(stat -c '%i %f' "$settings")" != "$fifo_before" ]; then
+  fail "the FIFO was replaced"
+fi
 [ "$(ls -A "$folder")" = "Brev.conf" ] || fail "files left beside the FIFO"
 ok "the FIFO is left as it was"
 

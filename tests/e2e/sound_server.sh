@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts that listen to the program: a private PulseAudio server whose only output is a
 # null sink ("cap"), so that whatever plays can be recorded from its monitor and nothing reaches a loudspeaker.
 # Needs x_session.sh's private folders and wait_until (the server's socket is $XDG_RUNTIME_DIR/pulse/native, where
@@ -11,11 +12,13 @@
 #
 # $sound_listen names the chime_listen program; the scripts set it.
 
+# shellcheck disable=SC2034 # the scripts that source this file require these
 sound_tools=(pulseaudio pactl parec)
 sound_listen=""
 sound_file=""
 sound_recorder=""
 
+# shellcheck disable=SC2154 # x_work is x_session.sh's
 sound_server_start() {
   pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
     -L "module-native-protocol-unix auth-anonymous=1" -L "module-null-sink sink_name=cap rate=44100" \

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: a private X server with a window manager, a private settings folder, and
 # small helpers that find and inspect the program's windows. Nothing here touches the user's display or settings.
 #
@@ -77,7 +78,8 @@ x_start_server_and_wm() {
   if ! wait_until 10 test -s "$x_work/display"; then
     echo "Xvfb did not start:"; cat "$x_work/xvfb.log"; return 1
   fi
-  export DISPLAY=":$(head -n1 "$x_work/display")"
+  DISPLAY=":$(head -n1 "$x_work/display")"
+  export DISPLAY
   openbox --sm-disable >"$x_work/openbox.log" 2>&1 &
   x_pids+=($!)
   if ! wait_until 10 wmctrl -m >/dev/null 2>&1; then
@@ -85,6 +87,23 @@ x_start_server_and_wm() {
     cat "$x_work/openbox.log" "$x_work/xvfb.log"
     return 1
   fi
+}
+
+# x_install_desktop_entry PROGRAM: the program's desktop entry (starting PROGRAM) and its icons, at every size and
+# scalable, where an installed package puts them, in a data folder of their own below $x_work; prints the folder,
+# for XDG_DATA_DIRS.
+x_install_desktop_entry() {
+  local resources apps="$x_work/apps" size
+  resources=$(dirname "${BASH_SOURCE[0]}")/../../resources
+  mkdir -p "$apps/applications" "$apps/icons/hicolor/scalable/apps"
+  sed "s|^Exec=.*|Exec=$1|" "$resources/example.vantreo.brevolo.desktop" \
+    >"$apps/applications/example.vantreo.brevolo.desktop"
+  for size in 16 32 48 64 128 256; do
+    mkdir -p "$apps/icons/hicolor/${size}x$size/apps"
+    cp "$resources/icons/brevolo-$size.png" "$apps/icons/hicolor/${size}x$size/apps/brevolo.png"
+  done
+  cp "$resources/icons/brevolo.svg" "$apps/icons/hicolor/scalable/apps/brevolo.svg"
+  echo "$apps"
 }
 
 # The work folder, removed at exit, with the private home and settings folders below; no display server yet.
