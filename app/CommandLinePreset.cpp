@@ -49,13 +49,13 @@ std::int32_t PresetFromArgument(QStringView argument, QChar timeSeparator)
     return static_cast<std::int32_t>(total);
 }
 
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator)
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator)
 {
     return PresetFromArgument(PxUtils::NonSwitchParam(arguments, 1), timeSeparator);
 }
 
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator,
-                               const std::function<TeaList()>& teas, std::uint8_t language)
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator, const std::function<TeaList()> &teas,
+                               std::uint8_t language)
 {
     const QString argument = PxUtils::NonSwitchParam(arguments, 1);
     if (const std::int32_t preset = PresetFromArgument(argument, timeSeparator); preset != 0 || argument.isEmpty())

@@ -30,11 +30,11 @@ std::int32_t PresetFromArgument(QStringView argument, QChar timeSeparator);
 
 // The preset that the program's arguments give (argument 0 being the program): the first argument that is not
 // a switch, read with PresetFromArgument(); 0 when there is none or it is rejected.
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator);
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator);
 
 // As above, and where that argument gives no time, the time of the tea it names (FindTea(): without regard to case,
 // in `language` or a shipped tea's English name). `teas` is asked for the list only then.
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator,
-                               const std::function<TeaList()>& teas, std::uint8_t language);
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator, const std::function<TeaList()> &teas,
+                               std::uint8_t language);
 
 } // namespace F_Brev

@@ -8,8 +8,8 @@ namespace F_Brev {
 
 namespace {
 
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args)
+template<typename Hook, typename... Args>
+void call(const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
@@ -31,8 +31,7 @@ double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds)
 }
 
 Countdown::Countdown(CountdownHooks hooks, QChar timeSeparator)
-    : m_hooks(std::move(hooks))
-    , m_timeSeparator(timeSeparator)
+    : m_hooks(std::move(hooks)), m_timeSeparator(timeSeparator)
 {
 }
 
@@ -139,14 +138,14 @@ void Countdown::Resume()
     if (!m_running || !m_paused)
         return;
     const RunTicks run =
-        ResumedRun({m_startTick, m_deadlineTick}, m_pausedTick, m_hooks.tickSource ? m_hooks.tickSource() : 0);
+            ResumedRun({m_startTick, m_deadlineTick}, m_pausedTick, m_hooks.tickSource ? m_hooks.tickSource() : 0);
     m_startTick = run.start;
     m_deadlineTick = run.deadline;
     m_paused = false;
     Tick();
 }
 
-void Countdown::Stop(const std::function<void()>& buttonChanges)
+void Countdown::Stop(const std::function<void()> &buttonChanges)
 {
     m_running = false;
     m_paused = false;

@@ -11,10 +11,11 @@
 namespace F_Brev {
 
 // A run's tick counts in milliseconds, modulo 2^32: its start and its deadline.
-struct RunTicks {
+struct RunTicks
+{
     std::uint32_t start = 0;
     std::uint32_t deadline = 0;
-    bool operator==(const RunTicks&) const = default;
+    bool operator==(const RunTicks &) const = default;
 };
 
 // The run after a pause from the tick `pausedAt` to the tick `resumedAt`: start and deadline move on by the time
@@ -43,7 +44,8 @@ double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds);
 // The main window wires its buttons around the calls: it changes its buttons before Start(), and hands its button
 // changes to Stop(), which runs them after the countdown has stopped and before the preset is shown again; it
 // moves the focus once Stop() returns. ShowTime() pumps events, so other handlers may run inside any call here.
-class Countdown {
+class Countdown
+{
 public:
     static constexpr std::uint32_t InitialPresetSeconds = 180;
     // Step buttons keep the preset on multiples of this, between StepSeconds and LargestSteppedSeconds.
@@ -67,8 +69,8 @@ public:
     std::uint32_t DeadlineTick() const { return m_deadlineTick; }
 
     // The application title from before any countdown ("Brevolo"); the running title is built on it.
-    const QString& SavedTitle() const { return m_savedTitle; }
-    void SetSavedTitle(const QString& title) { m_savedTitle = title; }
+    const QString &SavedTitle() const { return m_savedTitle; }
+    void SetSavedTitle(const QString &title) { m_savedTitle = title; }
 
     QChar TimeSeparator() const { return m_timeSeparator; }
 
@@ -101,7 +103,7 @@ public:
     // Stops the countdown, runs the caller's button changes, then shows the whole preset again with the saved
     // title. A stopped countdown cannot be resumed; the next Start() counts the whole preset again. Stops a paused
     // countdown too.
-    void Stop(const std::function<void()>& buttonChanges = {});
+    void Stop(const std::function<void()> &buttonChanges = {});
 
     // Holds a running countdown: the remaining time stays as it is shown, the title says it is paused, the
     // progress stays where it is, and the end cannot come. Nothing happens when no countdown runs, when it is
@@ -111,7 +113,7 @@ public:
     void Resume();
     bool Paused() const { return m_paused; }
     // The word that marks the title as paused: "Brevolo - [02:59] (paused)".
-    void SetPausedMark(const QString& mark) { m_pausedMark = mark; }
+    void SetPausedMark(const QString &mark) { m_pausedMark = mark; }
 
 private:
     void startRun(std::uint32_t seconds);

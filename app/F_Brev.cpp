@@ -36,27 +36,28 @@ constexpr std::uint32_t KeySymbolKeypadAdd = 0xffab;
 constexpr std::uint32_t KeySymbolKeypadSubtract = 0xffad;
 
 // Qt's Wayland plugin sets no keypad modifier, so the key symbol tells the keypad's keys from the main keyboard's.
-bool IsKeypadKey(const QKeyEvent& key, std::uint32_t keypadSymbol)
+bool IsKeypadKey(const QKeyEvent &key, std::uint32_t keypadSymbol)
 {
     return key.modifiers().testFlag(Qt::KeypadModifier) || key.nativeVirtualKey() == keypadSymbol;
 }
 
 } // namespace
 
-bool HasStartSwitch(const QStringList& arguments)
+bool HasStartSwitch(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (PxUtils::IsSwitch(argument) &&
-            QStringView(argument).sliced(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
+        const QString &argument = arguments[i];
+        if (PxUtils::IsSwitch(argument)
+            && QStringView(argument).sliced(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+TFBrev::TFBrev(MainWindowSetup setup, QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_setup(std::move(setup)),
       m_ui(std::make_unique<Ui::TFBrev>()),
       m_countdown(windowHooks(), m_setup.timeSeparator),
@@ -92,7 +93,7 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     connect(m_ui->BBDec, &QPushButton::clicked, this, &TFBrev::BBDecClick);
     connect(m_ui->LWeb, &LinkLabel::clicked, this, &TFBrev::LWebClick);
     // Logging out asks the window the same question as its close button.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!FormCloseQuery() && manager.allowsInteraction())
             manager.cancel();
     });
@@ -102,15 +103,16 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     m_timerBtn.setInterval(200);
     connect(&m_timerBtn, &QTimer::timeout, this, &TFBrev::TimerBtnTimer);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_ui->BBStart->setFocus();
 
     if (m_setup.tray) {
-        m_setup.tray->SetActions([this] { showWindowForUser(); }, [this] {
-            if (m_countdown.Running())
-                BBStopClick();
-        });
+        m_setup.tray->SetActions([this] { showWindowForUser(); },
+                                 [this] {
+                                     if (m_countdown.Running())
+                                         BBStopClick();
+                                 });
         m_setup.tray->SetMoreActions([this] { PauseClick(); }, [this] { SteepAgainClick(); },
                                      [this] { OneMinuteMoreClick(); });
     }
@@ -130,21 +132,42 @@ TFBrev::~TFBrev()
     FormDestroy();
 }
 
-TQuelvorLiquidIndicator* TFBrev::LCD() const { return m_ui->LCD; }
-QPushButton* TFBrev::BBInc() const { return m_ui->BBInc; }
-QPushButton* TFBrev::BBDec() const { return m_ui->BBDec; }
-QPushButton* TFBrev::BBStart() const { return m_ui->BBStart; }
-QPushButton* TFBrev::BBStop() const { return m_ui->BBStop; }
-QLabel* TFBrev::LWeb() const { return m_ui->LWeb; }
-QFrame* TFBrev::Bevel() const { return m_ui->Bevel; }
+TQuelvorLiquidIndicator *TFBrev::LCD() const
+{
+    return m_ui->LCD;
+}
+QPushButton *TFBrev::BBInc() const
+{
+    return m_ui->BBInc;
+}
+QPushButton *TFBrev::BBDec() const
+{
+    return m_ui->BBDec;
+}
+QPushButton *TFBrev::BBStart() const
+{
+    return m_ui->BBStart;
+}
+QPushButton *TFBrev::BBStop() const
+{
+    return m_ui->BBStop;
+}
+QLabel *TFBrev::LWeb() const
+{
+    return m_ui->LWeb;
+}
+QFrame *TFBrev::Bevel() const
+{
+    return m_ui->Bevel;
+}
 
 CountdownHooks TFBrev::windowHooks()
 {
     CountdownHooks hooks;
     hooks.tickSource = [this] { return m_setup.tickSource(); };
     hooks.pause = [this](std::uint32_t milliseconds) { m_setup.pause(milliseconds); };
-    hooks.displaySink = [this](const QString& text) { m_ui->LCD->setIndicatorstring(text); };
-    hooks.titleSink = [this](const QString& title) {
+    hooks.displaySink = [this](const QString &text) { m_ui->LCD->setIndicatorstring(text); };
+    hooks.titleSink = [this](const QString &title) {
         // The tick repeats the same title five times a second; only a new text goes to the window system.
         if (title == PxUtils::ApplicationTitle())
             return;
@@ -207,8 +230,8 @@ CountdownHooks TFBrev::windowHooks()
 void TFBrev::FormCreate()
 {
     m_countdown.SetSavedTitle(PxUtils::ApplicationTitle());
-    setWindowTitle(QStringLiteral("%1 %2").arg(
-        m_countdown.SavedTitle(), PxUtils::ShortVersion(PxUtils::FileVersionString(m_setup.programPath))));
+    setWindowTitle(QStringLiteral("%1 %2").arg(m_countdown.SavedTitle(),
+                                               PxUtils::ShortVersion(PxUtils::FileVersionString(m_setup.programPath))));
 
     const LoadedPreset loaded = LoadPreset(m_setup.arguments, m_setup.timeSeparator, m_setup.store);
     m_cmdLinePreset = loaded.CmdLinePreset;
@@ -227,7 +250,7 @@ void TFBrev::FormCreate()
     }
 
     // The bevel starts 4 pixels right of the web address, however long it is, and ends with the Stop button.
-    QFrame* bevel = m_ui->Bevel;
+    QFrame *bevel = m_ui->Bevel;
     const int bevelLeft = m_ui->LWeb->x() + m_ui->LWeb->width() + 4;
     const int stopRight = m_ui->BBStop->x() + m_ui->BBStop->width();
     bevel->setGeometry(bevelLeft, bevel->y(), stopRight - bevelLeft, bevel->height());
@@ -238,7 +261,7 @@ void TFBrev::showTitle()
     // The task bar lists the window under the title it shows. While counting, the window shows the application
     // title, so the remaining time is what one reads there; idle, it shows its caption alone. The rule does not
     // hang on the window being minimised: a Wayland compositor never tells the program that it is.
-    QWindow* handle = windowHandle();
+    QWindow *handle = windowHandle();
     if (!handle)
         return;
     handle->setTitle(m_countdown.Running() ? PxUtils::ApplicationTitle() : windowTitle());
@@ -260,7 +283,7 @@ void TFBrev::FormDestroy()
     SavePreset(m_countdown.PresetSeconds(), m_cmdLinePreset, m_setup.store);
 }
 
-void TFBrev::showEvent(QShowEvent* event)
+void TFBrev::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Shown by the program, not brought back by the window manager after minimising.
@@ -268,16 +291,16 @@ void TFBrev::showEvent(QShowEvent* event)
         QCoreApplication::postEvent(this, new AutoStartEvent(AutoStartParameter, AutoStartParameter));
 }
 
-bool TFBrev::event(QEvent* event)
+bool TFBrev::event(QEvent *event)
 {
     if (event->type() == WM_AUTOSTART) {
-        WMAutoStart(static_cast<const AutoStartEvent&>(*event));
+        WMAutoStart(static_cast<const AutoStartEvent &>(*event));
         return true;
     }
     return QWidget::event(event);
 }
 
-void TFBrev::WMAutoStart(const AutoStartEvent& message)
+void TFBrev::WMAutoStart(const AutoStartEvent &message)
 {
     if (message.WParam != AutoStartParameter || message.LParam != AutoStartParameter)
         return;
@@ -285,7 +308,7 @@ void TFBrev::WMAutoStart(const AutoStartEvent& message)
         BBStartClick();
 }
 
-void TFBrev::closeEvent(QCloseEvent* event)
+void TFBrev::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery())
         event->accept();
@@ -293,14 +316,14 @@ void TFBrev::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool TFBrev::eventFilter(QObject* watched, QEvent* event)
+bool TFBrev::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        const auto* widget = qobject_cast<QWidget*>(watched);
+        const auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != this)
             return false;
-        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const auto &key = static_cast<const QKeyEvent &>(*event);
         const bool handled = FormShortCut(key) || FormKeyDown(key);
         // A shortcut override is only claimed here, so that the key press follows and is consumed.
         if (handled && type == QEvent::ShortcutOverride) {
@@ -313,9 +336,9 @@ bool TFBrev::eventFilter(QObject* watched, QEvent* event)
         // The right button held on a step button repeats the step: no menu opens there, or it would take the
         // release and the step would repeat on and on.
         if (type == QEvent::ContextMenu)
-            return static_cast<const QContextMenuEvent&>(*event).reason() == QContextMenuEvent::Mouse;
-        auto* button = static_cast<QPushButton*>(watched);
-        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+            return static_cast<const QContextMenuEvent &>(*event).reason() == QContextMenuEvent::Mouse;
+        auto *button = static_cast<QPushButton *>(watched);
+        const auto &mouse = static_cast<const QMouseEvent &>(*event);
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             if (button->isEnabled())
                 armRepeat(button);
@@ -330,7 +353,7 @@ bool TFBrev::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool TFBrev::FormShortCut(const QKeyEvent& key)
+bool TFBrev::FormShortCut(const QKeyEvent &key)
 {
     if (m_countdown.Running() || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter))
         return false;
@@ -339,15 +362,14 @@ bool TFBrev::FormShortCut(const QKeyEvent& key)
     return true;
 }
 
-bool TFBrev::FormKeyDown(const QKeyEvent& key)
+bool TFBrev::FormKeyDown(const QKeyEvent &key)
 {
     const bool press = key.type() == QEvent::KeyPress;
     if (m_countdown.Running()) {
         // P pauses and resumes (the word for pausing starts with a P in each of the program's languages, Russian's
         // П included), and so does the keyboard's own Pause key; Shift+F10 opens the menu. No other key is handled
         // while counting.
-        const bool withCommandModifier =
-            key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool withCommandModifier = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (key.key() == Qt::Key_F10 && key.modifiers().testFlag(Qt::ShiftModifier)) {
             if (press)
                 openContextMenuFromKeyboard();
@@ -445,7 +467,7 @@ void TFBrev::OneMinuteMoreClick()
     requestAnotherRun(60);
 }
 
-const TeaList& TFBrev::Teas()
+const TeaList &TFBrev::Teas()
 {
     if (!m_teas)
         m_teas = TeasFromSettings(m_setup.store.readGroup(TeaGroupName));
@@ -459,7 +481,7 @@ bool TFBrev::ReminderOn()
     return *m_reminder;
 }
 
-void TFBrev::saveTeas(const TeaList& teas)
+void TFBrev::saveTeas(const TeaList &teas)
 {
     m_teas = teas;
     m_setup.store.writeGroup(TeaGroupName, TeaSettings(teas));
@@ -495,32 +517,32 @@ std::unique_ptr<QMenu> TFBrev::ContextMenu()
     menu->setTitle(menuName);
     menu->setAccessibleName(menuName);
     if (m_countdown.Running()) {
-        QAction* pause = menu->addAction(QString::fromUtf16(PauseStrings[language][m_countdown.Paused() ? 2 : 1]));
+        QAction *pause = menu->addAction(QString::fromUtf16(PauseStrings[language][m_countdown.Paused() ? 2 : 1]));
         connect(pause, &QAction::triggered, this, &TFBrev::PauseClick);
         return menu;
     }
     // A '&' in a name is the name's own, not the mark of a mnemonic.
-    const auto teaText = [language](const Tea& tea) {
+    const auto teaText = [language](const Tea &tea) {
         return TeaName(tea, language).replace(u'&', QLatin1String("&&"));
     };
-    const TeaList& teas = Teas();
-    for (const Tea& tea : teas) {
-        QAction* choose = menu->addAction(teaText(tea) + u'\t' + TimeText(tea.seconds, m_setup.timeSeparator));
+    const TeaList &teas = Teas();
+    for (const Tea &tea : teas) {
+        QAction *choose = menu->addAction(teaText(tea) + u'\t' + TimeText(tea.seconds, m_setup.timeSeparator));
         const std::uint32_t seconds = tea.seconds;
         connect(choose, &QAction::triggered, this, [this, seconds] { m_countdown.ChoosePreset(seconds); });
     }
     if (!teas.isEmpty())
         menu->addSeparator();
-    QAction* save = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][1]));
+    QAction *save = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][1]));
     connect(save, &QAction::triggered, this, &TFBrev::saveTimeAsTea);
     // A tea keeps only times of 1 to 3599 seconds.
-    save->setEnabled(m_countdown.PresetSeconds() >= SmallestTeaSeconds &&
-                     m_countdown.PresetSeconds() <= LargestTeaSeconds);
-    QMenu* remove = menu->addMenu(QString::fromUtf16(TeaMenuStrings[language][2]));
+    save->setEnabled(m_countdown.PresetSeconds() >= SmallestTeaSeconds
+                     && m_countdown.PresetSeconds() <= LargestTeaSeconds);
+    QMenu *remove = menu->addMenu(QString::fromUtf16(TeaMenuStrings[language][2]));
     remove->setAccessibleName(remove->title().remove(u'&'));
     remove->setEnabled(!teas.isEmpty());
     for (qsizetype i = 0; i < teas.size(); ++i) {
-        QAction* removeOne = remove->addAction(teaText(teas[i]));
+        QAction *removeOne = remove->addAction(teaText(teas[i]));
         connect(removeOne, &QAction::triggered, this, [this, i] {
             TeaList fewer = Teas();
             if (i < fewer.size()) {
@@ -530,7 +552,7 @@ std::unique_ptr<QMenu> TFBrev::ContextMenu()
         });
     }
     menu->addSeparator();
-    QAction* reminder = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][4]));
+    QAction *reminder = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][4]));
     reminder->setCheckable(true);
     reminder->setChecked(ReminderOn());
     connect(reminder, &QAction::toggled, this, [this](bool on) {
@@ -542,19 +564,19 @@ std::unique_ptr<QMenu> TFBrev::ContextMenu()
 
 void TFBrev::openContextMenuFromKeyboard()
 {
-    const QWidget* focused = focusWidget() ? focusWidget() : this;
+    const QWidget *focused = focusWidget() ? focusWidget() : this;
     const QPoint where = focused->mapToGlobal(focused->rect().center());
     QContextMenuEvent event(QContextMenuEvent::Keyboard, mapFromGlobal(where), where);
     contextMenuEvent(&event);
 }
 
-void TFBrev::contextMenuEvent(QContextMenuEvent* event)
+void TFBrev::contextMenuEvent(QContextMenuEvent *event)
 {
     const std::unique_ptr<QMenu> menu = ContextMenu();
     // From the keyboard, the menu opens at the focused control; with the mouse, under the pointer.
     QPoint where = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QWidget* focused = focusWidget() ? focusWidget() : this;
+        const QWidget *focused = focusWidget() ? focusWidget() : this;
         where = focused->mapToGlobal(focused->rect().center());
     }
     menu->exec(where);
@@ -581,7 +603,7 @@ void TFBrev::TimerTimer()
     m_countdown.Tick();
 }
 
-void TFBrev::armRepeat(QPushButton* button)
+void TFBrev::armRepeat(QPushButton *button)
 {
     PressedButton = button;
     m_timerBtn.start();

@@ -33,12 +33,12 @@ class TFBrev2 : public QDialog
 
 public:
     // `mainWindow` gives the caption; the window starts hidden.
-    explicit TFBrev2(QWidget* mainWindow, QWidget* parent = nullptr);
+    explicit TFBrev2(QWidget *mainWindow, QWidget *parent = nullptr);
     ~TFBrev2() override;
 
-    QLabel* Image() const;
-    QLabel* LMessage() const;
-    QPushButton* BBOK() const;
+    QLabel *Image() const;
+    QLabel *LMessage() const;
+    QPushButton *BBOK() const;
 
     // Whether the alert sound could be started the last time the window was shown (false: the beep sounded).
     bool soundStarted() const { return m_soundStarted; }
@@ -52,7 +52,7 @@ public:
     static constexpr int MostReminders = 10;
     // The chimes started since the window was last shown, the first included.
     int chimes() const { return m_chimes; }
-    QTimer& ReminderTimer() { return m_reminder; }
+    QTimer &ReminderTimer() { return m_reminder; }
     // The desktop notification that goes out with the window, for tests to replace.
     void SetNotification(std::unique_ptr<platform::AlertNotification> notification)
     {
@@ -60,17 +60,17 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormCreate(QWidget* mainWindow);
+    void FormCreate(QWidget *mainWindow);
     void FormShow();
     bool playSound();
     void remind();
     // Closes the window, then runs `action`.
-    void closeThen(const std::function<void()>& action);
+    void closeThen(const std::function<void()> &action);
     // Gives the picture the resolution of the window's screen.
     void showPicture();
 
@@ -90,6 +90,6 @@ private:
 };
 
 // The program's alert window, while it exists.
-inline TFBrev2* FBrev2 = nullptr;
+inline TFBrev2 *FBrev2 = nullptr;
 
 } // namespace F_Brev2

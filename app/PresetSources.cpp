@@ -6,12 +6,12 @@
 
 namespace F_Brev {
 
-LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const platform::SettingsStore& store,
+LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store,
                         std::uint8_t language)
 {
     LoadedPreset loaded;
     loaded.CmdLinePreset = CmdLinePresetFrom(
-        arguments, timeSeparator, [&store] { return TeasFromSettings(store.readGroup(TeaGroupName)); }, language);
+            arguments, timeSeparator, [&store] { return TeasFromSettings(store.readGroup(TeaGroupName)); }, language);
     if (loaded.CmdLinePreset != 0) {
         loaded.PresetSeconds = static_cast<std::uint32_t>(loaded.CmdLinePreset);
         return loaded;
@@ -23,7 +23,7 @@ LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const
     return loaded;
 }
 
-bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore& store)
+bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore &store)
 {
     if (cmdLinePreset != 0)
         return false;

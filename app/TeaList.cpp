@@ -15,7 +15,7 @@ const QString SecondsKey = QStringLiteral("Seconds");
 const QString SizeKey = QStringLiteral("size");
 
 // Decimal digits alone, as a time is written; leading zeros and a '+' are taken as QString::toLongLong takes them.
-std::optional<std::uint32_t> teaSeconds(const QString& text)
+std::optional<std::uint32_t> teaSeconds(const QString &text)
 {
     bool ok = false;
     const qlonglong seconds = text.toLongLong(&ok, 10);
@@ -24,7 +24,7 @@ std::optional<std::uint32_t> teaSeconds(const QString& text)
     return std::uint32_t(seconds);
 }
 
-int shippedIndex(const QString& id)
+int shippedIndex(const QString &id)
 {
     for (int i = 0; i < ShippedTeaCount; ++i)
         if (id == QLatin1String(ShippedTeas[i].id))
@@ -36,7 +36,7 @@ int shippedIndex(const QString& id)
 
 // Times in 15-second steps, in the middle of what tea sellers usually print on the packet.
 const ShippedTea ShippedTeas[ShippedTeaCount] = {
-    {"green", 120}, {"white", 270}, {"oolong", 180}, {"black", 240}, {"rooibos", 300}, {"herbal", 360},
+        {"green", 120}, {"white", 270}, {"oolong", 180}, {"black", 240}, {"rooibos", 300}, {"herbal", 360},
 };
 
 TeaList ShippedTeaList()
@@ -47,14 +47,14 @@ TeaList ShippedTeaList()
     return teas;
 }
 
-QString TeaName(const Tea& tea, std::uint8_t language)
+QString TeaName(const Tea &tea, std::uint8_t language)
 {
     if (tea.shipped < 0 || tea.shipped >= ShippedTeaCount)
         return tea.name;
     return QString::fromUtf16(ShippedTeaNames[std::min<int>(language, PxDialogs::LanguageCount - 1)][tea.shipped]);
 }
 
-TeaList TeasFromSettings(const std::optional<QMap<QString, QString>>& group)
+TeaList TeasFromSettings(const std::optional<QMap<QString, QString>> &group)
 {
     if (!group)
         return ShippedTeaList();
@@ -79,11 +79,11 @@ TeaList TeasFromSettings(const std::optional<QMap<QString, QString>>& group)
     return teas;
 }
 
-QList<std::pair<QString, QString>> TeaSettings(const TeaList& teas)
+QList<std::pair<QString, QString>> TeaSettings(const TeaList &teas)
 {
     QList<std::pair<QString, QString>> values;
     for (qsizetype i = 0; i < teas.size(); ++i) {
-        const Tea& tea = teas[i];
+        const Tea &tea = teas[i];
         const QString entry = QString::number(i + 1) + u'/';
         if (tea.shipped >= 0 && tea.shipped < ShippedTeaCount)
             values.append({entry + ShippedKey, QLatin1String(ShippedTeas[tea.shipped].id)});
@@ -95,18 +95,18 @@ QList<std::pair<QString, QString>> TeaSettings(const TeaList& teas)
     return values;
 }
 
-int FindTea(const TeaList& teas, QStringView name, std::uint8_t language)
+int FindTea(const TeaList &teas, QStringView name, std::uint8_t language)
 {
     for (qsizetype i = 0; i < teas.size(); ++i) {
-        const Tea& tea = teas[i];
-        if (name.compare(TeaName(tea, language), Qt::CaseInsensitive) == 0 ||
-            (tea.shipped >= 0 && name.compare(TeaName(tea, PxDialogs::English), Qt::CaseInsensitive) == 0))
+        const Tea &tea = teas[i];
+        if (name.compare(TeaName(tea, language), Qt::CaseInsensitive) == 0
+            || (tea.shipped >= 0 && name.compare(TeaName(tea, PxDialogs::English), Qt::CaseInsensitive) == 0))
             return int(i);
     }
     return -1;
 }
 
-TeaList WithTea(TeaList teas, const QString& name, std::uint32_t seconds, std::uint8_t language)
+TeaList WithTea(TeaList teas, const QString &name, std::uint32_t seconds, std::uint8_t language)
 {
     if (name.trimmed().isEmpty() || seconds < SmallestTeaSeconds || seconds > LargestTeaSeconds)
         return teas;

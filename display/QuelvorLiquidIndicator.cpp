@@ -28,7 +28,7 @@ constexpr int maximumControlSide = 32767;
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
 // rare formats, are converted once here instead of at every render. A material is its pixels, so a picture that
 // carries a device pixel ratio loses it here, once, rather than at every render.
-QImage drawableMaterial(const QImage& material)
+QImage drawableMaterial(const QImage &material)
 {
     if (material.isNull())
         return {};
@@ -38,16 +38,14 @@ QImage drawableMaterial(const QImage& material)
 
 // The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
 // the pixel is the one that contains the position, so the last device pixel reports the control's last pixel.
-QPoint pixelAt(const QPointF& position)
+QPoint pixelAt(const QPointF &position)
 {
     return {qFloor(position.x()), qFloor(position.y())};
 }
 
 } // namespace
 
-TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
-    : QWidget(parent)
-    , d(std::make_unique<Private>())
+TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
@@ -212,8 +210,8 @@ QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeigh
 bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
 {
     const QSize turned = TurnedSize(indicatorWidth, indicatorHeight, angle);
-    return turned.width() <= maximumControlSide && turned.height() <= maximumControlSide &&
-           qint64(turned.width()) * turned.height() <= MaximumFramePixels;
+    return turned.width() <= maximumControlSide && turned.height() <= maximumControlSide
+            && qint64(turned.width()) * turned.height() <= MaximumFramePixels;
 }
 
 void TQuelvorLiquidIndicator::Loaded()
@@ -272,7 +270,7 @@ std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline()
         return std::nullopt;
     // A turned outline's region costs more than the rest of a render at a high ratio, and it only changes with
     // the outline, the ratio or the frame's size.
-    std::optional<DeviceOutline>& kept = d->m_frame->regions.deviceOutline;
+    std::optional<DeviceOutline> &kept = d->m_frame->regions.deviceOutline;
     const QSize bitmap = d->m_frame->CanvasBitmap.size();
     if (kept && kept->outline == *d->m_windowOutline && kept->ratio == ratio && kept->bitmap == bitmap)
         return kept->region;
@@ -317,10 +315,10 @@ void TQuelvorLiquidIndicator::applyResizeSteps()
     const QRegion before = parentWidget() ? outlineInParent() : QRegion();
     setGeometry(turnedGeometry());
     UpdateWindowRegion();
-    if (QWidget* parent = parentWidget())
+    if (QWidget *parent = parentWidget())
         parent->update(before);
     RenderFrame();
-    if (QWidget* parent = parentWidget())
+    if (QWidget *parent = parentWidget())
         parent->update();
 }
 
@@ -331,7 +329,7 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
     renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
+void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent *event)
 {
     // The control's own resize handling, its OnResize included, comes first; then the indicator follows the new
     // size, or the control returns to the turned size, which comes back here and is reported in its turn.
@@ -354,7 +352,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         // Any other angle: the control keeps the bounding size of the turned indicator.
         const QRegion before = parentWidget() ? outlineInParent() : QRegion();
         setGeometry(turnedGeometry());
-        if (QWidget* parent = parentWidget()) {
+        if (QWidget *parent = parentWidget()) {
             parent->update(before);
             parent->update();
         }
@@ -362,7 +360,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
     }
 }
 
-bool TQuelvorLiquidIndicator::event(QEvent* event)
+bool TQuelvorLiquidIndicator::event(QEvent *event)
 {
     if (event->type() == CM_INDICATORREFRESH) {
         renderAndUpdate();
@@ -378,7 +376,7 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
     // the declared ones): the control is loaded then, inside setupUi or QUiLoader::load, so that whatever the
     // program writes afterwards takes full effect.
     if (event->type() == QEvent::DynamicPropertyChange && !d->Imloaded
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ReadFromForm
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == ReadFromForm
         && property(ReadFromForm).toBool())
         Loaded();
     // System colours come from the palette, which may still change after loading (a style or style sheet
@@ -388,7 +386,7 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
     return handled;
 }
 
-void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
+void TQuelvorLiquidIndicator::enterEvent(QEnterEvent *event)
 {
     d->Moused = true;
     postRefresh();
@@ -396,7 +394,7 @@ void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
     emit onMouseEnter(this);
 }
 
-void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
+void TQuelvorLiquidIndicator::leaveEvent(QEvent *event)
 {
     d->Moused = false;
     postRefresh();
@@ -404,28 +402,28 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
     emit onMouseExit(this);
 }
 
-void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mousePressEvent(event);
 }
 
-void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
-void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mouseReleaseEvent(event);
 }
 
-void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
+void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod &signal)
 {
     // Qt reports moves without a held button only to a widget that tracks the mouse; tracking costs an event per
     // move, so it starts with the first listener.
@@ -434,7 +432,7 @@ void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
     QWidget::connectNotify(signal);
 }
 
-void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
+void TQuelvorLiquidIndicator::paintEvent(QPaintEvent *)
 {
     // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
     // next paint rather than being drawn scaled.
@@ -454,7 +452,7 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
 }
 
-void TQuelvorLiquidIndicator::textChanged(const QString& previous)
+void TQuelvorLiquidIndicator::textChanged(const QString &previous)
 {
     NotifyIndicatorTextChanged(this, previous, d->m_state.IndicatorString);
 }
@@ -512,8 +510,8 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 namespace {
 
 // Stores a value that renders on every change; true when it changed.
-template <typename T>
-bool store(T& field, const T& value)
+template<typename T>
+bool store(T &field, const T &value)
 {
     if (field == value)
         return false;
@@ -529,7 +527,7 @@ void TQuelvorLiquidIndicator::setIndicatorGap(int value)
         renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
+void TQuelvorLiquidIndicator::setIndicatorstring(const QString &value)
 {
     const QString previous = d->m_state.IndicatorString;
     if (!store(d->m_state.IndicatorString, value))
@@ -634,25 +632,25 @@ void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
     postRefresh();
 }
 
-void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
+void TQuelvorLiquidIndicator::setBackMaterial(const QImage &value)
 {
     d->m_materials->back = drawableMaterial(value);
     PrepareMaterials();
     renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
+void TQuelvorLiquidIndicator::setForeMaterial(const QImage &value)
 {
     d->m_materials->fore = drawableMaterial(value);
     renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap& value)
+void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap &value)
 {
     setBackMaterial(value.toImage());
 }
 
-void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap& value)
+void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap &value)
 {
     setForeMaterial(value.toImage());
 }

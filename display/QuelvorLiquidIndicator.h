@@ -61,7 +61,7 @@ public:
     // once its stored properties are set.
     static constexpr char ReadFromForm[] = "readFromForm";
 
-    explicit TQuelvorLiquidIndicator(QWidget* parent = nullptr);
+    explicit TQuelvorLiquidIndicator(QWidget *parent = nullptr);
     ~TQuelvorLiquidIndicator() override;
 
     QvTypes::TQvColorScheme ColorScheme() const;
@@ -104,7 +104,7 @@ public:
     virtual void setIndicatorHeight(int value);
     virtual void setIndicatorAngle(int value);
     virtual void setIndicatorGap(int value);
-    virtual void setIndicatorstring(const QString& value);
+    virtual void setIndicatorstring(const QString &value);
     virtual void setIndicatorKind(QvTypes::TQvIndicatorKind value);
     virtual void setInnerBevel(QvTypes::TQvBevelKind value);
     virtual void setOuterBevel(QvTypes::TQvBevelKind value);
@@ -119,16 +119,16 @@ public:
     virtual void setMouseAction(QvTypes::TQvMouseAction value);
     virtual void setTransparentMode(QvTypes::TQvTransparentMode value);
     virtual void setColorScheme(QvTypes::TQvColorScheme value);
-    virtual void setBackMaterial(const QImage& value);
-    virtual void setForeMaterial(const QImage& value);
+    virtual void setBackMaterial(const QImage &value);
+    virtual void setForeMaterial(const QImage &value);
     virtual void setMaterialShadowMode(QvTypes::TQvMaterialShadowMode value);
     virtual void setMaterialMode(QvTypes::TQvMaterialMode value);
     virtual void setForeMaterialMode(QvTypes::TQvMaterialMode value);
     // The materials as a form sets them: the image forms above with the pictures' pixels. A derived class that
     // overrides an image form declares `using TQuelvorLiquidIndicator::setBackMaterial;` (or setForeMaterial) to
     // keep these.
-    void setBackMaterial(const QPixmap& value);
-    void setForeMaterial(const QPixmap& value);
+    void setBackMaterial(const QPixmap &value);
+    void setForeMaterial(const QPixmap &value);
 
     // Called by a form once it has set the stored properties (a control its form marks calls it itself): from
     // then on every write takes full effect. An override calls the display's own Loaded().
@@ -141,32 +141,31 @@ public:
     static bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle);
 
 signals:
-    void onMouseEnter(TQuelvorLiquidIndicator* sender);
-    void onMouseExit(TQuelvorLiquidIndicator* sender);
+    void onMouseEnter(TQuelvorLiquidIndicator *sender);
+    void onMouseExit(TQuelvorLiquidIndicator *sender);
     // The inherited events of a control, with the position in the control's pixels. A button event names the
     // button that changed; a move carries the buttons held. Moves are reported without a held button too once
     // something is connected to OnMouseMove.
-    void OnMouseDown(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+    void OnMouseDown(TQuelvorLiquidIndicator *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                      int y);
-    void OnMouseMove(TQuelvorLiquidIndicator* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+    void OnMouseMove(TQuelvorLiquidIndicator *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
                      int y);
-    void OnMouseUp(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                   int y);
+    void OnMouseUp(TQuelvorLiquidIndicator *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // When the control's size has changed, as part of the control's own resize handling: before the indicator
     // follows the new size. At an angle that is not a multiple of 90 degrees the control then returns to the
     // indicator's turned size, which is reported in turn.
-    void OnResize(TQuelvorLiquidIndicator* sender);
+    void OnResize(TQuelvorLiquidIndicator *sender);
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
 
 public:
     // The control's state and what it last rendered, defined inside the library (QuelvorLiquidIndicatorPrivate.h)
@@ -193,7 +192,7 @@ private:
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.
     BREVOLO_DISPLAY_NO_EXPORT QRegion outlineInParent() const;
     BREVOLO_DISPLAY_NO_EXPORT void renderAndUpdate();
-    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString& previous);
+    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString &previous);
     BREVOLO_DISPLAY_NO_EXPORT bool loadedOrDesigning() const;
 
     std::unique_ptr<Private> d;

@@ -16,20 +16,20 @@
 class TQuelvorLiquidIndicator::Private
 {
 public:
-    static Private& of(TQuelvorLiquidIndicator& indicator) { return *indicator.d; }
-    static const Private& of(const TQuelvorLiquidIndicator& indicator) { return *indicator.d; }
+    static Private &of(TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
+    static const Private &of(const TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
 
     // What the last render produced.
-    const BrevoloDisplay::Pipeline::IndicatorState& state() const { return m_state; }
-    const BrevoloDisplay::Pipeline::Frame& frame() const { return *m_frame; }
-    const BrevoloDisplay::Pipeline::FrameMaterials& materials() const { return *m_materials; }
+    const BrevoloDisplay::Pipeline::IndicatorState &state() const { return m_state; }
+    const BrevoloDisplay::Pipeline::Frame &frame() const { return *m_frame; }
+    const BrevoloDisplay::Pipeline::FrameMaterials &materials() const { return *m_materials; }
     bool isMoused() const { return Moused; }
     bool isLoaded() const { return Imloaded; }
     // Whether the control sits on a form being edited (Qt Designer): it then behaves as loaded from the start, so
     // that choosing a colour scheme rewrites the five colours, which the form stores.
     bool isDesigning() const { return m_designing; }
     // The turned outline last given to the window's mask; none before the control had a parent.
-    const std::optional<QPolygon>& windowOutline() const { return m_windowOutline; }
+    const std::optional<QPolygon> &windowOutline() const { return m_windowOutline; }
     // How many frames have been rendered since construction.
     quint64 renderCount() const { return m_renderCount; }
 
@@ -50,7 +50,7 @@ private:
     bool m_designing = false;
     std::function<void()> m_schemeApplied;
     std::unique_ptr<BrevoloDisplay::Pipeline::FrameMaterials> m_materials =
-        std::make_unique<BrevoloDisplay::Pipeline::FrameMaterials>();
+            std::make_unique<BrevoloDisplay::Pipeline::FrameMaterials>();
     std::unique_ptr<BrevoloDisplay::Pipeline::Frame> m_frame = std::make_unique<BrevoloDisplay::Pipeline::Frame>();
     std::optional<QPolygon> m_windowOutline;
     quint64 m_renderCount = 0;
@@ -59,12 +59,12 @@ private:
 namespace BrevoloDisplay {
 
 // The control's state and last render, read by tools and tests.
-inline TQuelvorLiquidIndicator::Private& internals(TQuelvorLiquidIndicator& indicator)
+inline TQuelvorLiquidIndicator::Private &internals(TQuelvorLiquidIndicator &indicator)
 {
     return TQuelvorLiquidIndicator::Private::of(indicator);
 }
 
-inline const TQuelvorLiquidIndicator::Private& internals(const TQuelvorLiquidIndicator& indicator)
+inline const TQuelvorLiquidIndicator::Private &internals(const TQuelvorLiquidIndicator &indicator)
 {
     return TQuelvorLiquidIndicator::Private::of(indicator);
 }

@@ -16,31 +16,34 @@ namespace platform {
 
 namespace N = FreedesktopNotifications;
 
-QList<QVariant> AlertNotifyArguments(const QString& summary, const QString& actionLabel)
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QString &actionLabel)
 {
     return AlertNotifyArguments(summary, {{QString::fromLatin1(N::ActionKey), actionLabel}});
 }
 
-QList<QVariant> AlertNotifyArguments(const QString& summary, const QList<std::pair<QString, QString>>& actionList)
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QList<std::pair<QString, QString>> &actionList)
 {
     const QVariantMap hints{
-        {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
-        // Lets the desktop group the notification with the program and show its name and icon.
-        {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
+            {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
+            // Lets the desktop group the notification with the program and show its name and icon.
+            {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
     };
     QStringList actions;
-    for (const auto& [key, label] : actionList)
+    for (const auto &[key, label] : actionList)
         actions << key << label;
     // Expiry in milliseconds; 0 means never.
     const qint32 neverExpires = 0;
-    return {QStringLiteral("Brevolo"), uint(0), QStringLiteral("brevolo"), summary, QString(), actions, hints,
+    return {QStringLiteral("Brevolo"),
+            uint(0),
+            QStringLiteral("brevolo"),
+            summary,
+            QString(),
+            actions,
+            hints,
             neverExpires};
 }
 
-FreedesktopNotification::FreedesktopNotification(BusSource bus)
-    : m_busSource(std::move(bus))
-{
-}
+FreedesktopNotification::FreedesktopNotification(BusSource bus) : m_busSource(std::move(bus)) { }
 
 FreedesktopNotification::~FreedesktopNotification()
 {
@@ -83,18 +86,18 @@ bool FreedesktopNotification::connectOnce()
     return m_bus.has_value();
 }
 
-void FreedesktopNotification::Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction)
+void FreedesktopNotification::Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction)
 {
     ShowActions(summary, {{QString::fromLatin1(N::ActionKey), actionLabel, std::move(onAction)}});
 }
 
-void FreedesktopNotification::ShowActions(const QString& summary, QList<AlertAction> actions)
+void FreedesktopNotification::ShowActions(const QString &summary, QList<AlertAction> actions)
 {
     Withdraw();
     if (!connectOnce())
         return;
     QList<std::pair<QString, QString>> labels;
-    for (const AlertAction& action : actions)
+    for (const AlertAction &action : actions)
         labels.append({action.key, action.label});
     m_actions = std::move(actions);
     m_withdrawWhenAnswered = false;
@@ -105,7 +108,7 @@ void FreedesktopNotification::ShowActions(const QString& summary, QList<AlertAct
     connect(m_pending, &QDBusPendingCallWatcher::finished, this, &FreedesktopNotification::onNotifyAnswered);
 }
 
-void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher* watcher)
+void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher *watcher)
 {
     watcher->deleteLater();
     const QDBusPendingReply<uint> reply = *watcher;
@@ -140,9 +143,9 @@ void FreedesktopNotification::Withdraw()
 
 QDBusMessage FreedesktopNotification::closeMessage(uint id)
 {
-    QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
-                                                        QString::fromLatin1(N::Interface),
-                                                        QStringLiteral("CloseNotification"));
+    QDBusMessage close =
+            QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
+                                           QString::fromLatin1(N::Interface), QStringLiteral("CloseNotification"));
     close.setArguments({id});
     return close;
 }
@@ -153,17 +156,17 @@ void FreedesktopNotification::sendClose(uint id)
     m_bus->send(closeMessage(id));
 }
 
-bool FreedesktopNotification::isOurs(uint id, const QDBusMessage& signal) const
+bool FreedesktopNotification::isOurs(uint id, const QDBusMessage &signal) const
 {
     return m_id != 0 && id == m_id && signal.service() == m_owner;
 }
 
-void FreedesktopNotification::onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& signal)
+void FreedesktopNotification::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &signal)
 {
     if (!isOurs(id, signal))
         return;
     const auto picked = std::find_if(m_actions.cbegin(), m_actions.cend(),
-                                     [&actionKey](const AlertAction& action) { return action.key == actionKey; });
+                                     [&actionKey](const AlertAction &action) { return action.key == actionKey; });
     if (picked == m_actions.cend() || !picked->run)
         return;
     // The callback may well destroy this object (the program ends), so nothing here runs after it.
@@ -172,7 +175,7 @@ void FreedesktopNotification::onActionInvoked(uint id, const QString& actionKey,
     onAction();
 }
 
-void FreedesktopNotification::onNotificationClosed(uint id, uint /*reason*/, const QDBusMessage& signal)
+void FreedesktopNotification::onNotificationClosed(uint id, uint /*reason*/, const QDBusMessage &signal)
 {
     if (!isOurs(id, signal))
         return;

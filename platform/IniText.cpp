@@ -21,7 +21,8 @@ bool isSkippedBeforeLine(char c)
 }
 
 // One line of the text as QSettings cuts it: [start, end), with its first '=' outside double quotes at `equals`.
-struct IniLine {
+struct IniLine
+{
     qsizetype start = 0, end = 0, equals = -1;
 };
 
@@ -29,7 +30,7 @@ struct IniLine {
 // or a carriage return outside double quotes, or at a ';' outside them, whose comment the next call skips: a ';'
 // where a line starts makes the rest of it a comment. A backslash takes the byte after it into the line, so that
 // a backslash at the end of a line continues it on the next ("\r\n" and "\n\r" count as one line end there).
-bool nextLine(QByteArrayView text, qsizetype& position, IniLine& line)
+bool nextLine(QByteArrayView text, qsizetype &position, IniLine &line)
 {
     const qsizetype size = text.size();
     qsizetype start = position;
@@ -85,7 +86,7 @@ QString unescapedKey(QByteArrayView key)
             const qsizetype digits = wide ? 4 : 2;
             bool ok = false;
             const ushort code =
-                first + digits <= text.size() ? QStringView(text).sliced(first, digits).toUShort(&ok, 16) : 0;
+                    first + digits <= text.size() ? QStringView(text).sliced(first, digits).toUShort(&ok, 16) : 0;
             if (ok) {
                 result += QChar(code);
                 i = first + digits;
@@ -144,10 +145,10 @@ std::optional<QString> valueText(QByteArrayView value)
                 break;
             }
             const char escaped = value[i++];
-            static constexpr char simple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                                 {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+            static constexpr char simple[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                 {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-            const auto* found = std::find_if(std::begin(simple), std::end(simple),
+            const auto *found = std::find_if(std::begin(simple), std::end(simple),
                                              [escaped](const char(&pair)[2]) { return pair[0] == escaped; });
             if (found != std::end(simple)) {
                 text += QLatin1Char(found[0][1]);
@@ -196,7 +197,7 @@ std::optional<QString> valueText(QByteArrayView value)
         if (text.endsWith(u')')) {
             if (text.startsWith(QLatin1String("@String(")))
                 return text.sliced(8, text.size() - 9);
-            for (const char* form : {"@ByteArray(", "@Variant(", "@DateTime("})
+            for (const char *form : {"@ByteArray(", "@Variant(", "@DateTime("})
                 if (text.startsWith(QLatin1String(form)))
                     return std::nullopt;
             if (text == QLatin1String("@Invalid()"))
@@ -210,7 +211,8 @@ std::optional<QString> valueText(QByteArrayView value)
 
 // The key's last line in [General] or before any section (start -1: none), and the end of the first [General]
 // line's own bytes (-1: none) and where the text begins after a UTF-8 byte order mark (QSettings skips one).
-struct KeyLine {
+struct KeyLine
+{
     IniLine line{-1, -1, -1};
     qsizetype firstGeneralEnd = -1;
     qsizetype body = 0;
@@ -241,7 +243,8 @@ KeyLine findKeyLine(QByteArrayView text, QByteArrayView key)
 
 // The lines of a text that carry keys, with the full key QSettings gives each (its section's name and "/" before
 // the key itself; none for [General] and the lines before any section), and the section lines.
-struct KeyedLine {
+struct KeyedLine
+{
     IniLine line;
     QString key;
     // A section line: `key` is the section's prefix ("Teas/", empty for [General]).
@@ -273,10 +276,10 @@ QList<KeyedLine> keyedLines(QByteArrayView text, qsizetype body)
 }
 
 // A value as QSettings writes a text: quotes, backslashes and control characters escaped (a hexadecimal or octal
-// escape followed by a hexadecimal digit escaped in turn, or the two would read as one), the rest in UTF-8, the whole in
-// double quotes where it holds ';', ',' or '=' or begins or ends with a blank; a text beginning with "@" gets a
+// escape followed by a hexadecimal digit escaped in turn, or the two would read as one), the rest in UTF-8, the whole
+// in double quotes where it holds ';', ',' or '=' or begins or ends with a blank; a text beginning with "@" gets a
 // second one.
-QByteArray escapedValue(const QString& value)
+QByteArray escapedValue(const QString &value)
 {
     const QString text = value.startsWith(u'@') ? u'@' + value : value;
     QByteArray result;
@@ -289,7 +292,7 @@ QByteArray escapedValue(const QString& value)
         const bool hex = c < 0x80 && hexDigit(char(c)) >= 0;
         static constexpr char named[][2] = {{'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'},
                                             {'\r', 'r'}, {'\t', 't'}, {'\v', 'v'}};
-        const auto* found = std::find_if(std::begin(named), std::end(named),
+        const auto *found = std::find_if(std::begin(named), std::end(named),
                                          [c](const char(&pair)[2]) { return char16_t(pair[0]) == c; });
         if (found != std::end(named) && !(escapeNextIfHex && hex)) {
             result += '\\';
@@ -318,7 +321,7 @@ QByteArray escapedValue(const QString& value)
     return result;
 }
 
-QByteArray escapedKey(const QString& key)
+QByteArray escapedKey(const QString &key)
 {
     QByteArray result;
     for (const QChar c : key) {
@@ -346,12 +349,12 @@ std::optional<QMap<QString, QString>> ReadIniGroup(QByteArrayView text, QByteArr
 {
     const QString prefix = QString::fromLatin1(group) + u'/';
     std::optional<QMap<QString, QString>> values;
-    for (const KeyedLine& keyed : keyedLines(text, bodyStart(text))) {
+    for (const KeyedLine &keyed : keyedLines(text, bodyStart(text))) {
         if (keyed.section || !keyed.key.startsWith(prefix))
             continue;
         if (!values)
             values.emplace();
-        const IniLine& line = keyed.line;
+        const IniLine &line = keyed.line;
         const std::optional<QString> value = valueText(text.sliced(line.equals + 1, line.end - line.equals - 1));
         const QString key = keyed.key.sliced(prefix.size());
         // The last line counts, also where it holds no text.
@@ -363,14 +366,14 @@ std::optional<QMap<QString, QString>> ReadIniGroup(QByteArrayView text, QByteArr
     return values;
 }
 
-QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::pair<QString, QString>>& values)
+QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::pair<QString, QString>> &values)
 {
     const QString prefix = QString::fromLatin1(group) + u'/';
     const qsizetype body = bodyStart(text);
     // The byte ranges to take out, in the order of the text.
     QList<std::pair<qsizetype, qsizetype>> cuts;
     bool inGroupSection = false;
-    for (const KeyedLine& keyed : keyedLines(text, body)) {
+    for (const KeyedLine &keyed : keyedLines(text, body)) {
         if (keyed.section) {
             if (inGroupSection)
                 cuts.last().second = keyed.line.start;
@@ -395,14 +398,14 @@ QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::
         text.remove(cut->first, cut->second - cut->first);
 
     QByteArray section = '[' + group.toByteArray() + "]\n";
-    for (const auto& [key, value] : values)
+    for (const auto &[key, value] : values)
         section += escapedKey(key) + '=' + escapedValue(value) + '\n';
     QByteArray appended = text;
     if (appended.size() > body && !isLineEnd(appended.back()))
         appended += '\n';
     appended += section;
     QMap<QString, QString> expected;
-    for (const auto& [key, value] : values)
+    for (const auto &[key, value] : values)
         expected.insert(key, value);
     if (ReadIniGroup(appended, group).value_or(QMap<QString, QString>()) == expected)
         return appended;

@@ -32,6 +32,6 @@ std::optional<QMap<QString, QString>> ReadIniGroup(QByteArrayView text, QByteArr
 // and with a section [group] holding `values` (keys of ASCII letters, digits and "/") in their order, written as
 // QSettings writes texts; every other byte is kept. The section goes at the end, or at the start where the end of
 // the text would take it into an unfinished line (an open quote, a backslash at the end).
-QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::pair<QString, QString>>& values);
+QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::pair<QString, QString>> &values);
 
 } // namespace platform

@@ -16,28 +16,28 @@
 namespace {
 
 // The five colours a colour scheme writes, by property name.
-constexpr std::array<const char*, 5> schemeColorProperties = {"BackColor", "BevelColor", "NumberBackColor",
-                                                              "NumberForeColor", "NumberForeColor1"};
+constexpr std::array<const char *, 5> schemeColorProperties = {"BackColor", "BevelColor", "NumberBackColor",
+                                                               "NumberForeColor", "NumberForeColor1"};
 
 // The widget on a form being edited: a plain TQuelvorLiquidIndicator marked as designing. Choosing a scheme rewrites
 // the five colours behind the property editor's back; marking them changed in the property sheet makes the form
 // store them and the editor show them.
-TQuelvorLiquidIndicator* designedIndicator(QDesignerFormEditorInterface* core, QWidget* parent)
+TQuelvorLiquidIndicator *designedIndicator(QDesignerFormEditorInterface *core, QWidget *parent)
 {
-    auto* indicator = new TQuelvorLiquidIndicator(parent);
+    auto *indicator = new TQuelvorLiquidIndicator(parent);
     BrevoloDisplay::internals(*indicator).setDesigning(true, [core, indicator] {
-        QExtensionManager* extensions = core->extensionManager();
+        QExtensionManager *extensions = core->extensionManager();
         if (!extensions)
             return;
-        auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(extensions, indicator);
+        auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(extensions, indicator);
         if (!sheet)
             return;
-        for (const char* property : schemeColorProperties) {
+        for (const char *property : schemeColorProperties) {
             const int index = sheet->indexOf(QString::fromLatin1(property));
             if (index >= 0)
                 sheet->setChanged(index, true);
         }
-        if (QDesignerPropertyEditorInterface* editor = core->propertyEditor(); editor && editor->object() == indicator)
+        if (QDesignerPropertyEditorInterface *editor = core->propertyEditor(); editor && editor->object() == indicator)
             editor->setObject(indicator);
     });
     return indicator;
@@ -111,10 +111,10 @@ QString IndicatorDesignerWidget::domXml() const
  </widget>
 </ui>
 )")
-        .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
+            .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
 }
 
-QWidget* IndicatorDesignerWidget::createWidget(QWidget* parent)
+QWidget *IndicatorDesignerWidget::createWidget(QWidget *parent)
 {
     if (m_core)
         return designedIndicator(m_core, parent);
@@ -126,18 +126,17 @@ bool IndicatorDesignerWidget::isInitialized() const
     return m_core != nullptr;
 }
 
-void IndicatorDesignerWidget::initialize(QDesignerFormEditorInterface* core)
+void IndicatorDesignerWidget::initialize(QDesignerFormEditorInterface *core)
 {
     m_core = core;
 }
 
-DisplayWidgetsCollection::DisplayWidgetsCollection(QObject* parent)
-    : QObject(parent)
-    , m_widgets{new IndicatorDesignerWidget(this)}
+DisplayWidgetsCollection::DisplayWidgetsCollection(QObject *parent)
+    : QObject(parent), m_widgets{new IndicatorDesignerWidget(this)}
 {
 }
 
-QList<QDesignerCustomWidgetInterface*> DisplayWidgetsCollection::customWidgets() const
+QList<QDesignerCustomWidgetInterface *> DisplayWidgetsCollection::customWidgets() const
 {
     return m_widgets;
 }

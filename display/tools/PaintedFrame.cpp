@@ -8,7 +8,7 @@
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
-QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
+QImage PaintedFrame(const Frame &frame, const std::optional<QPolygon> &outline)
 {
     if (frame.CanvasBitmap.isNull())
         return {};
@@ -32,9 +32,9 @@ QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
     return shown;
 }
 
-Frame FrameAtRatio(const TQuelvorLiquidIndicator& indicator, qreal devicePixelRatio)
+Frame FrameAtRatio(const TQuelvorLiquidIndicator &indicator, qreal devicePixelRatio)
 {
-    const TQuelvorLiquidIndicator::Private& inside = internals(indicator);
+    const TQuelvorLiquidIndicator::Private &inside = internals(indicator);
     if (inside.frame().devicePixelRatio == devicePixelRatio)
         return inside.frame();
     Frame frame;

@@ -13,7 +13,8 @@ using F_Brev2::TFBrev2;
 namespace {
 
 // Keeps what the alert hands to the desktop's notification service; the test picks an action as a user would.
-struct NotificationRecord {
+struct NotificationRecord
+{
     QString summary;
     QList<platform::AlertAction> actions;
     int withdrawn = 0;
@@ -22,13 +23,13 @@ struct NotificationRecord {
 class NotificationRecorder : public platform::AlertNotification
 {
 public:
-    explicit NotificationRecorder(NotificationRecord& record) : m_record(record) {}
-    void Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction) override
+    explicit NotificationRecorder(NotificationRecord &record) : m_record(record) { }
+    void Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction) override
     {
         m_record.summary = summary;
         m_record.actions = {{QStringLiteral("ok"), actionLabel, std::move(onAction)}};
     }
-    void ShowActions(const QString& summary, QList<platform::AlertAction> actions) override
+    void ShowActions(const QString &summary, QList<platform::AlertAction> actions) override
     {
         m_record.summary = summary;
         m_record.actions = std::move(actions);
@@ -36,20 +37,21 @@ public:
     void Withdraw() override { ++m_record.withdrawn; }
 
 private:
-    NotificationRecord& m_record;
+    NotificationRecord &m_record;
 };
 
-QStringList labelsOf(const QList<platform::AlertAction>& actions)
+QStringList labelsOf(const QList<platform::AlertAction> &actions)
 {
     QStringList labels;
-    for (const auto& action : actions)
+    for (const auto &action : actions)
         labels << action.key + u'=' + action.label;
     return labels;
 }
 
 } // namespace
 
-class TestAlertWindow : public QObject {
+class TestAlertWindow : public QObject
+{
     Q_OBJECT
 
     static int widthIn(PxDialogs::Language language)
@@ -87,13 +89,13 @@ private slots:
         QCOMPARE(alert.BBOK()->x(), (alert.width() - 89) / 2);
         QCOMPARE(alert.BBOK()->width(), 89);
         QVERIFY(alert.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(qobject_cast<GlyphButton*>(alert.BBOK())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(alert.BBOK())->Spacing(), 8);
         // The program's picture on the left, 32 pixels square, as committed.
         QCOMPARE(alert.Image()->geometry(), QRect(16, 16, 32, 32));
         QCOMPARE(alert.Image()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
                  QImage(QStringLiteral(":/icons/brevolo-32.png")).convertToFormat(QImage::Format_ARGB32));
         // A screen reader announces an alert, and reads its name: the message.
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&alert);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&alert);
         QCOMPARE(accessible->role(), QAccessible::AlertMessage);
         QCOMPARE(accessible->text(QAccessible::Name), message);
         PxDialogs::LangIndex = PxDialogs::English;
@@ -150,8 +152,7 @@ private slots:
         QTest::newRow("+1 minute") << int(PxDialogs::English) << true << 2 << english << int(QDialog::Rejected)
                                    << "minute";
         QTest::newRow("Russian") << int(PxDialogs::Russian) << true << 1
-                                 << QStringList{"ok=OK", "steep-again=Заварить ещё раз",
-                                                "one-minute-more=+1 минута"}
+                                 << QStringList{"ok=OK", "steep-again=Заварить ещё раз", "one-minute-more=+1 минута"}
                                  << int(QDialog::Rejected) << "again";
     }
 
@@ -172,14 +173,14 @@ private slots:
         bool closedFirst = false;
         if (anotherRun)
             alert.SetAnotherRunActions(
-                [&] {
-                    done = QStringLiteral("again");
-                    closedFirst = !alert.isVisible();
-                },
-                [&] {
-                    done = QStringLiteral("minute");
-                    closedFirst = !alert.isVisible();
-                });
+                    [&] {
+                        done = QStringLiteral("again");
+                        closedFirst = !alert.isVisible();
+                    },
+                    [&] {
+                        done = QStringLiteral("minute");
+                        closedFirst = !alert.isVisible();
+                    });
         QTimer::singleShot(0, &alert, [&] {
             QCOMPARE(labelsOf(record.actions), labels);
             record.actions[picked].run();

@@ -7,7 +7,8 @@
 using F_Brev::CmdLinePresetFrom;
 using F_Brev::SignedDecimal;
 
-class TestCommandLinePreset : public QObject {
+class TestCommandLinePreset : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -165,7 +166,9 @@ private slots:
         asked = 0;
         const bool aName = !PxUtils::IsSwitch(argument) && !argument.isEmpty();
         QCOMPARE(CmdLinePresetFrom(arguments, separator, namedLikeIt, PxDialogs::English),
-                 before != 0 ? before : aName ? 600 : 0);
+                 before != 0     ? before
+                         : aName ? 600
+                                 : 0);
         QCOMPARE(asked, before == 0 && aName ? 1 : 0);
     }
 
@@ -198,7 +201,9 @@ private slots:
         F_Brev::TeaList teas = F_Brev::ShippedTeaList();
         teas.append({QStringLiteral("a=b;C"), -1, 45});
         teas.append({QStringLiteral("Пуэр"), -1, 3599});
-        QCOMPARE(CmdLinePresetFrom(arguments, u':', [&teas] { return teas; }, std::uint8_t(language)), preset);
+        QCOMPARE(CmdLinePresetFrom(
+                         arguments, u':', [&teas] { return teas; }, std::uint8_t(language)),
+                 preset);
     }
 };
 

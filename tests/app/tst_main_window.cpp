@@ -31,7 +31,7 @@ class SessionEndRecorder : public platform::SessionEndInhibitor
 {
 public:
     QStringList calls;
-    void Inhibit(const QString& reason) override { calls << QStringLiteral("inhibit: ") + reason; }
+    void Inhibit(const QString &reason) override { calls << QStringLiteral("inhibit: ") + reason; }
     void Release() override { calls << QStringLiteral("release"); }
 };
 
@@ -68,7 +68,7 @@ struct Fixture
                 duringAlert();
         };
         setup.closeAlert = [this] { ++alertsClosed; };
-        setup.askTeaName = [this](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+        setup.askTeaName = [this](QWidget *, const QString &, const QString &) -> std::optional<QString> {
             if (teaNames.isEmpty())
                 return std::nullopt;
             return teaNames.takeFirst();
@@ -98,15 +98,15 @@ public:
     QList<QUrl> urls;
 
 public slots:
-    void open(const QUrl& url) { urls.append(url); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 // The entries of a menu as their texts, "---" for a separator, "[x]" or "[ ]" before a checkable one, a submenu's
 // entries in brackets after its title.
-QStringList entriesOf(const QMenu& menu)
+QStringList entriesOf(const QMenu &menu)
 {
     QStringList entries;
-    for (QAction* action : menu.actions()) {
+    for (QAction *action : menu.actions()) {
         if (action->isSeparator()) {
             entries << QStringLiteral("---");
             continue;
@@ -123,9 +123,9 @@ QStringList entriesOf(const QMenu& menu)
     return entries;
 }
 
-QAction* entryNamed(const QMenu& menu, const QString& text)
+QAction *entryNamed(const QMenu &menu, const QString &text)
 {
-    for (QAction* action : menu.actions())
+    for (QAction *action : menu.actions())
         if (action->text() == text)
             return action;
     qWarning() << "no entry" << text << "in" << entriesOf(menu);
@@ -149,7 +149,8 @@ const QString idleCaption = QStringLiteral("Brevolo ") + QLatin1String(BuildVers
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -170,12 +171,12 @@ private slots:
         QVERIFY(internals(*f.window->LCD()).isLoaded());
         QCOMPARE(f.window->LCD()->IndicatorKind(), QvTypes::ik9segment);
         // The bevel runs from 4 pixels right of the web address to the right edge of Stop.
-        const QLabel* web = f.window->LWeb();
+        const QLabel *web = f.window->LWeb();
         QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);
         QCOMPARE(f.window->Bevel()->geometry().right() + 1, 241);
         QCOMPARE(f.window->Bevel()->height(), 2);
-        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStart())->Spacing(), 8);
-        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStop())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(f.window->BBStart())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(f.window->BBStop())->Spacing(), 8);
     }
 
     // The captions, and what the step buttons do (their tooltips, and the names a screen reader reads).
@@ -186,12 +187,18 @@ private slots:
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("up");
         QTest::addColumn<QString>("down");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop" << "15 seconds longer"
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start"
+                                 << "Stop"
+                                 << "15 seconds longer"
                                  << "15 seconds shorter";
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp" << "15 Sekunden länger"
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start"
+                                << "Stopp"
+                                << "15 Sekunden länger"
                                 << "15 Sekunden kürzer";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп"
-                                 << "На 15 секунд больше" << "На 15 секунд меньше";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт"
+                                 << "Стоп"
+                                 << "На 15 секунд больше"
+                                 << "На 15 секунд меньше";
     }
 
     void captionsFollowTheLanguage()
@@ -219,8 +226,8 @@ private slots:
         QTest::addColumn<uint>("preset");
         QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << false << 195u;
         QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << false << 195u;
-        QTest::newRow("Ctrl+Alt+Page Up") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier)
-                                          << false << 195u;
+        QTest::newRow("Ctrl+Alt+Page Up")
+                << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier) << false << 195u;
         QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << false << 195u;
         QTest::newRow("main +") << int(Qt::Key_Plus) << 0 << false << 180u;
         QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << false << 165u;
@@ -257,8 +264,7 @@ private slots:
         QTest::addColumn<uint>("preset");
         QTest::newRow("keypad + from Wayland") << int(Qt::Key_Plus) << 0 << 0xffabu << 195u;
         QTest::newRow("keypad - from Wayland") << int(Qt::Key_Minus) << 0 << 0xffadu << 165u;
-        QTest::newRow("Shift+keypad + from Wayland") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xffabu
-                                                     << 195u;
+        QTest::newRow("Shift+keypad + from Wayland") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xffabu << 195u;
         QTest::newRow("keypad + from X11") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 0xffabu << 195u;
         QTest::newRow("main + (Shift+=)") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0x2bu << 180u;
         QTest::newRow("main -") << int(Qt::Key_Minus) << 0 << 0x2du << 180u;
@@ -273,7 +279,7 @@ private slots:
         QFETCH(uint, preset);
         Fixture f;
         f.window->show();
-        QWidget* focus = f.window->BBStart();
+        QWidget *focus = f.window->BBStart();
         const auto mods = Qt::KeyboardModifiers(modifiers);
         // The order in which Qt hands a key to a widget: the shortcut override first, the press only if it is
         // not claimed by a shortcut, then the release.
@@ -292,7 +298,7 @@ private slots:
         f.window->show();
         QString seen;
         QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
+            if (QWidget *box = QApplication::activeModalWidget()) {
                 seen = box->windowTitle();
                 box->close();
             }
@@ -303,7 +309,7 @@ private slots:
         f.window->BBStartClick();
         seen.clear();
         QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
+            if (QWidget *box = QApplication::activeModalWidget()) {
                 seen = box->windowTitle();
                 box->close();
             }
@@ -396,7 +402,7 @@ private slots:
         f.window->show();
         UrlCounter counter;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &counter, "open");
-        QLabel* web = f.window->LWeb();
+        QLabel *web = f.window->LWeb();
         if (button == Qt::NoButton) {
             web->setFocus();
             QTest::keyClick(web, Qt::Key_Space);
@@ -415,11 +421,11 @@ private slots:
     void accessibleWindowAndLink()
     {
         Fixture f;
-        const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+        const auto accessible = [](QObject *object) { return QAccessible::queryAccessibleInterface(object); };
         QCOMPARE(accessible(f.window.get())->role(), QAccessible::Window);
         QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), idleCaption);
 
-        QAccessibleInterface* web = accessible(f.window->LWeb());
+        QAccessibleInterface *web = accessible(f.window->LWeb());
         QCOMPARE(web->role(), QAccessible::Link);
         QCOMPARE(web->text(QAccessible::Name), f.window->LWeb()->text());
         QVERIFY(f.window->LWeb()->focusPolicy() & Qt::TabFocus);
@@ -478,7 +484,7 @@ private slots:
         f.window->show();
         if (running)
             f.window->BBStartClick();
-        QWidget* focused = running ? static_cast<QWidget*>(f.window->BBStop()) : f.window->BBStart();
+        QWidget *focused = running ? static_cast<QWidget *>(f.window->BBStop()) : f.window->BBStart();
         QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.window->countdown().Paused(), paused);
         QCOMPARE(f.window->countdown().Running(), running);
@@ -580,7 +586,7 @@ private slots:
         entryNamed(*f.window->ContextMenu(), QStringLiteral("Save this time as a tea…"))->trigger();
         {
             const auto menu = f.window->ContextMenu();
-            QAction* remove = entryNamed(*menu, QStringLiteral("Remove a tea"));
+            QAction *remove = entryNamed(*menu, QStringLiteral("Remove a tea"));
             QVERIFY(remove && remove->menu());
             entryNamed(*remove->menu(), QStringLiteral("Oolong"))->trigger();
         }
@@ -607,9 +613,9 @@ private slots:
             TFBrev window(std::move(setup));
             return entriesOf(*window.ContextMenu());
         }();
-        QCOMPARE(menu.mid(0, 6), QStringList({"Green tea\t02:30", "White tea\t04:30", "Black tea\t04:00",
-                                              "Rooibos\t05:00", "Herbal tea\t06:00",
-                                              "Sencha=1;Пуэр && more\t02:45"}));
+        QCOMPARE(menu.mid(0, 6),
+                 QStringList({"Green tea\t02:30", "White tea\t04:30", "Black tea\t04:00", "Rooibos\t05:00",
+                              "Herbal tea\t06:00", "Sencha=1;Пуэр && more\t02:45"}));
     }
 
     // A time a tea cannot keep (a saved 0) cannot be saved as one; a list emptied stays empty.
@@ -651,7 +657,7 @@ private slots:
         Fixture f;
         QVERIFY(!f.window->ReminderOn());
         const auto menu = f.window->ContextMenu();
-        QAction* reminder = entryNamed(*menu, QStringLiteral("Chime every minute until OK"));
+        QAction *reminder = entryNamed(*menu, QStringLiteral("Chime every minute until OK"));
         QVERIFY(reminder && !reminder->isChecked());
         reminder->trigger();
         QVERIFY(f.window->ReminderOn());
@@ -684,13 +690,13 @@ private slots:
         QTimer closer;
         closer.setInterval(20);
         connect(&closer, &QTimer::timeout, [&opened] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
                 opened = popup->accessibleName();
                 popup->close();
             }
         });
         closer.start();
-        const auto menuEvent = [](QWidget* target, QContextMenuEvent::Reason reason) {
+        const auto menuEvent = [](QWidget *target, QContextMenuEvent::Reason reason) {
             QContextMenuEvent event(reason, target->rect().center(), target->mapToGlobal(target->rect().center()));
             QApplication::sendEvent(target, &event);
         };

@@ -34,7 +34,6 @@ void operator delete(void *p, std::size_t) noexcept
     std::free(p);
 }
 
-
 class TestCellAllocation : public QObject
 {
     Q_OBJECT
