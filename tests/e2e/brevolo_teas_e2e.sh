@@ -107,8 +107,8 @@ if start_program C 0:02 /START; then
     else
       fail "C: the alert is still open"
     fi
-    wait_until 3 withdrawn "$record" "$id" >/dev/null && ok "C: the first notification is withdrawn" ||
-      fail "C: the first notification stays"
+    if wait_until 3 withdrawn "$record" "$id" >/dev/null; then ok "C: the first notification is withdrawn"; else
+      fail "C: the first notification stays"; fi
     if wait_until 3 x_is_iconic "$main"; then ok "C: the main window is minimised again"; else
       fail "C: the main window is $(x_wm_state "$main")"; fi
     if wait_until 6 sh -c "[ \$(grep -c '\"event\": \"Notify\"' '$record') -ge 2 ]"; then
@@ -125,7 +125,7 @@ if start_program C 0:02 /START; then
     fi
     if wait_until 5 ended; then
       wait "$pid"; status=$?
-      [ "$status" -eq 0 ] && ok "C: OK ends the program with status 0" || fail "C: exit status $status"
+      if [ "$status" -eq 0 ]; then ok "C: OK ends the program with status 0"; else fail "C: exit status $status"; fi
     else
       fail "C: OK did not end the program"
     fi
@@ -146,8 +146,8 @@ if start_program D 0:04 /START; then
     held=$(x_title "$main")
     ok "D: P pauses: '$held'"
     sleep 3
-    [ "$(x_title "$main")" = "$held" ] && ok "D: the title holds '$held' for 3 s" ||
-      fail "D: the title moved on to '$(x_title "$main")'"
+    if [ "$(x_title "$main")" = "$held" ]; then ok "D: the title holds '$held' for 3 s"; else
+      fail "D: the title moved on to '$(x_title "$main")'"; fi
     x_other_window_of "$pid" "$main" >/dev/null && fail "D: an alert while paused"
     xdotool windowactivate --sync "$main" >/dev/null 2>&1
     resumed=$(now_ms)
