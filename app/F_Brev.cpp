@@ -210,10 +210,10 @@ CountdownHooks TFBrev::windowHooks()
         m_alertOpen = true;
         if (m_setup.showAlertModally) {
             m_setup.showAlertModally();
-        } else if (F_Brev2::FBrev2) {
-            F_Brev2::FBrev2->SetReminder(ReminderOn());
-            F_Brev2::FBrev2->SetAnotherRunActions([this] { SteepAgainClick(); }, [this] { OneMinuteMoreClick(); });
-            F_Brev2::FBrev2->exec();
+        } else if (F_Brev2::TFBrev2 *alert = m_setup.alertWindow ? m_setup.alertWindow() : F_Brev2::FBrev2) {
+            alert->SetReminder(ReminderOn());
+            alert->SetAnotherRunActions([this] { SteepAgainClick(); }, [this] { OneMinuteMoreClick(); });
+            alert->exec();
         }
         m_alertOpen = false;
         m_trayFeed.Hide();

@@ -24,6 +24,10 @@
 #include <memory>
 #include <optional>
 
+namespace F_Brev2 {
+class TFBrev2;
+}
+
 namespace Ui {
 class TFBrev;
 }
@@ -44,8 +48,10 @@ struct MainWindowSetup
     QChar timeSeparator = LocaleFormat.TimeSeparator;
     std::function<std::uint32_t()> tickSource = platform::SystemTickCount;
     std::function<void(std::uint32_t)> pause = platform::PauseMilliseconds;
-    // Shows the alert window modally; by default FBrev2, the program's alert window.
+    // Shows an alert of its own modally in place of the program's alert window.
     std::function<void()> showAlertModally;
+    // The program's alert window, which may be built only when first asked for; by default FBrev2.
+    std::function<F_Brev2::TFBrev2 *()> alertWindow;
     // Where the progress of a countdown is shown besides the window.
     std::shared_ptr<platform::TaskbarProgress> taskbarProgress = platform::LauncherEntryTaskbarProgress();
     // Asks the desktop session not to end while a countdown runs.
