@@ -704,9 +704,11 @@ class Runs:
             if not popup:
                 return
             # Plasma lays the popup's actions out in a row at its bottom right: OK, "Steep again", "+1 minute".
-            # Where it draws them inside the popup's frame (whose sides hold its shadow) depends on its font and
-            # theme, so OK is found in the screenshot: the first of the three buttons.
-            buttons = shot.buttons(self.latest(popup)["frame"])
+            # Where it draws them depends on its font and theme, and the popup is drawn up to its own height away
+            # from the frame KWin last reported (68 pixels lower here), so OK is found in the screenshot, around
+            # that frame: the first of the three buttons.
+            x, y, w, h = self.latest(popup)["frame"]
+            buttons = shot.buttons((x, y - h, w, 3 * h))
             self.report.check(len(buttons) == 3, f"A: Plasma's popup shows three buttons at {buttons} "
                                                  f"(frame {popup['frame']})")
             if len(buttons) != 3:
