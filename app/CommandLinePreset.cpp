@@ -54,4 +54,20 @@ std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator
     return PresetFromArgument(PxUtils::NonSwitchParam(arguments, 1), timeSeparator);
 }
 
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator, const std::function<TeaList()> &teas,
+                               std::uint8_t language)
+{
+    const QString argument = PxUtils::NonSwitchParam(arguments, 1);
+    if (const std::int32_t preset = PresetFromArgument(argument, timeSeparator); preset != 0 || argument.isEmpty())
+        return preset;
+    if (!teas)
+        return 0;
+    const TeaList list = teas();
+    const int found = FindTea(list, argument, language);
+    // The list holds only times of 1 to 3599 seconds; anything else would be no preset.
+    if (found < 0 || list[found].seconds < SmallestTeaSeconds || list[found].seconds > LargestTeaSeconds)
+        return 0;
+    return std::int32_t(list[found].seconds);
+}
+
 } // namespace F_Brev

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/TeaList.h"
+
 #include <QChar>
 #include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace F_Brev {
@@ -28,5 +31,10 @@ std::int32_t PresetFromArgument(QStringView argument, QChar timeSeparator);
 // The preset that the program's arguments give (argument 0 being the program): the first argument that is not
 // a switch, read with PresetFromArgument(); 0 when there is none or it is rejected.
 std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator);
+
+// As above, and where that argument gives no time, the time of the tea it names (FindTea(): without regard to case,
+// in `language` or a shipped tea's English name). `teas` is asked for the list only then.
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator, const std::function<TeaList()> &teas,
+                               std::uint8_t language);
 
 } // namespace F_Brev

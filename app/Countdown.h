@@ -10,6 +10,26 @@
 
 namespace F_Brev {
 
+// A run's tick counts in milliseconds, modulo 2^32: its start and its deadline.
+struct RunTicks
+{
+    std::uint32_t start = 0;
+    std::uint32_t deadline = 0;
+    bool operator==(const RunTicks &) const = default;
+};
+
+// The run after a pause from the tick `pausedAt` to the tick `resumedAt`: start and deadline move on by the time
+// paused (resumedAt - pausedAt, modulo 2^32, so a wrap of the tick count while paused counts right), and the run
+// length stays. A pause of 2^32 ms (49.7 days) or more cannot be told from a shorter one.
+RunTicks ResumedRun(RunTicks run, std::uint32_t pausedAt, std::uint32_t resumedAt);
+
+// The whole seconds shown `elapsed` milliseconds into a run of `presetSeconds`: rounded up, the preset during the
+// first second.
+inline std::uint32_t RemainingSeconds(std::uint32_t presetSeconds, std::uint32_t elapsed)
+{
+    return presetSeconds - elapsed / 1000u;
+}
+
 // The share of a run of `presetSeconds` that has passed when `remainingSeconds` are shown: 0 to just below 1.
 double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds);
 
@@ -54,8 +74,8 @@ public:
 
     QChar TimeSeparator() const { return m_timeSeparator; }
 
-    // The time text goes to the display; the title becomes "<SavedTitle> - [<time text>]" while running, else the
-    // saved title; then pending events are handled.
+    // The time text goes to the display; the title becomes "<SavedTitle> - [<time text>]" while running (with
+    // " (<paused mark>)" after it while paused), else the saved title; then pending events are handled.
     void ShowTime(std::uint32_t seconds);
 
     // To the next multiple of 15 (a whole 15 up from a multiple), then shows the preset; above 3584 nothing at
@@ -68,23 +88,46 @@ public:
     // Starts counting the whole preset down from now: records the ticks, pauses, minimises. The display and the
     // title change only at the first Tick().
     void Start();
+    // The seconds the current (or last) run counts down: the preset, or what the alert asked for after it.
+    std::uint32_t RunSeconds() const { return m_runSeconds; }
+
+    // Sets the preset to `seconds` and shows it, as a step would; nothing while running.
+    void ChoosePreset(std::uint32_t seconds);
 
     // Called every 200 ms for the program's whole life. While running it shows the remaining time rounded up to
     // whole seconds; at the first call at or after the deadline it ends the countdown: shows 00:00 (the running
-    // title stays), stops, restores the window, shows the alert modally and then closes the main window.
+    // title stays), stops, restores the window, shows the alert modally and then closes the main window, unless
+    // the alert asked for another run (CountdownHooks::anotherRun), which then starts as Start() starts.
     void Tick();
 
     // Stops the countdown, runs the caller's button changes, then shows the whole preset again with the saved
-    // title. A stopped countdown cannot be resumed; the next Start() counts the whole preset again.
+    // title. A stopped countdown cannot be resumed; the next Start() counts the whole preset again. Stops a paused
+    // countdown too.
     void Stop(const std::function<void()> &buttonChanges = {});
 
+    // Holds a running countdown: the remaining time stays as it is shown, the title says it is paused, the
+    // progress stays where it is, and the end cannot come. Nothing happens when no countdown runs, when it is
+    // paused already, or when its deadline has passed (the next tick ends it).
+    void Pause();
+    // Counts on from where Pause() held it: start and deadline move on by the time paused (ResumedRun()).
+    void Resume();
+    bool Paused() const { return m_paused; }
+    // The word that marks the title as paused: "Brevolo - [02:59] (paused)".
+    void SetPausedMark(const QString &mark) { m_pausedMark = mark; }
+
 private:
+    void startRun(std::uint32_t seconds);
+
     CountdownHooks m_hooks;
     QChar m_timeSeparator;
     std::uint32_t m_presetSeconds = InitialPresetSeconds;
+    std::uint32_t m_runSeconds = InitialPresetSeconds;
     bool m_running = false;
     std::uint32_t m_startTick = 0;
     std::uint32_t m_deadlineTick = 0;
+    bool m_paused = false;
+    std::uint32_t m_pausedTick = 0;
+    QString m_pausedMark = QStringLiteral("paused");
     QString m_savedTitle;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace F_Brev {
 
@@ -36,6 +37,9 @@ struct CountdownHooks
     std::function<void()> restore;
     // Shows the alert window modally; returns once the user has closed it, whatever way.
     std::function<void()> showAlertModally;
+    // Asked once the alert is closed: the seconds of another run to start at once (the same tea again, a minute
+    // more), or nothing, and the main window closes as ever.
+    std::function<std::optional<std::uint32_t>()> anotherRun;
     // Asks the main window to close; with no countdown running it agrees, and the program ends.
     std::function<void()> closeMainWindow;
 };

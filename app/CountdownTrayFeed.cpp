@@ -31,11 +31,23 @@ platform::CountdownTrayState CountdownTrayTexts(const TrayMoment &moment, QChar 
             c = u'0';
     state.toolTip = moment.alertOpen ? QString::fromUtf16(MainStrings[language][2])
                                      : QString::fromUtf16(TrayStrings[language][0]).arg(state.label);
+    if (moment.paused && !moment.alertOpen) {
+        const QString mark = QLatin1String(" (") + QString::fromUtf16(PauseStrings[language][0]) + QLatin1Char(')');
+        state.label += mark;
+        state.labelGuide += mark;
+        state.toolTip += mark;
+    }
     state.needsAttention = moment.alertOpen;
     state.showWindowText = QString::fromUtf16(TrayStrings[language][1]);
     state.stopText = QString::fromUtf16(MainStrings[language][1]);
     // Once the time is up there is nothing left to stop: the alert ends the program.
     state.stopEnabled = !moment.alertOpen;
+    if (moment.alertOpen) {
+        state.steepAgainText = QString::fromUtf16(AnotherRunStrings[language][0]);
+        state.oneMinuteMoreText = QString::fromUtf16(AnotherRunStrings[language][1]);
+    } else {
+        state.pauseText = QString::fromUtf16(PauseStrings[language][moment.paused ? 2 : 1]);
+    }
     return state;
 }
 

@@ -22,6 +22,8 @@ struct TrayMoment
     std::uint32_t presetSeconds = 0;
     // The time is up and the alert is open.
     bool alertOpen = false;
+    // The countdown is held (Countdown::Pause()).
+    bool paused = false;
     bool operator==(const TrayMoment &) const = default;
 };
 

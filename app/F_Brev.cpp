@@ -3,6 +3,7 @@
 #include "app/MainStrings.h"
 #include "app/WindowFonts.h"
 #include "app/PresetSources.h"
+#include "app/TimeText.h"
 #include "app/F_Brev2.h"
 #include "app/WindowAccessibility.h"
 #include "common/AboutBox.h"
@@ -17,6 +18,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSessionManager>
@@ -103,12 +107,15 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
     m_ui->BBStart->setFocus();
 
-    if (m_setup.tray)
+    if (m_setup.tray) {
         m_setup.tray->SetActions([this] { showWindowForUser(); },
                                  [this] {
                                      if (m_countdown.Running())
                                          BBStopClick();
                                  });
+        m_setup.tray->SetMoreActions([this] { PauseClick(); }, [this] { SteepAgainClick(); },
+                                     [this] { OneMinuteMoreClick(); });
+    }
 
     FormCreate();
     m_timer.start();
@@ -118,6 +125,7 @@ TFBrev::~TFBrev()
 {
     if (m_setup.tray) {
         m_setup.tray->SetActions({}, {});
+        m_setup.tray->SetMoreActions({}, {}, {});
         m_setup.tray->Hide();
     }
     qApp->removeEventFilter(this);
@@ -171,11 +179,11 @@ CountdownHooks TFBrev::windowHooks()
             m_setup.taskbarProgress->Show(passed);
     };
     hooks.remainingSink = [this](std::uint32_t remaining) {
-        m_trayFeed.Show({remaining, m_countdown.PresetSeconds(), false});
+        m_trayFeed.Show({remaining, m_countdown.RunSeconds(), false, m_countdown.Paused()});
     };
     hooks.runBegins = [this] {
-        const std::uint32_t preset = m_countdown.PresetSeconds();
-        m_trayFeed.Show({preset, preset, false});
+        const std::uint32_t run = m_countdown.RunSeconds();
+        m_trayFeed.Show({run, run, false});
         if (m_setup.sessionEnd)
             m_setup.sessionEnd->Inhibit(QString::fromUtf16(SessionEndReasons[PxDialogs::LangIndex]));
     };
@@ -197,12 +205,23 @@ CountdownHooks TFBrev::windowHooks()
     };
     hooks.showAlertModally = [this] {
         // The tray asks for attention while the alert is open, and goes with it.
-        m_trayFeed.Show({0, m_countdown.PresetSeconds(), true});
-        if (m_setup.showAlertModally)
+        m_trayFeed.Show({0, m_countdown.RunSeconds(), true});
+        m_anotherRun.reset();
+        m_alertOpen = true;
+        if (m_setup.showAlertModally) {
             m_setup.showAlertModally();
-        else if (F_Brev2::FBrev2)
-            F_Brev2::FBrev2->exec();
+        } else if (F_Brev2::TFBrev2 *alert = m_setup.alertWindow ? m_setup.alertWindow() : F_Brev2::FBrev2) {
+            alert->SetReminder(ReminderOn());
+            alert->SetAnotherRunActions([this] { SteepAgainClick(); }, [this] { OneMinuteMoreClick(); });
+            alert->exec();
+        }
+        m_alertOpen = false;
         m_trayFeed.Hide();
+    };
+    hooks.anotherRun = [this] {
+        const std::optional<std::uint32_t> run = m_anotherRun;
+        m_anotherRun.reset();
+        return run;
     };
     hooks.closeMainWindow = [this] { close(); };
     return hooks;
@@ -220,6 +239,7 @@ void TFBrev::FormCreate()
     m_countdown.ShowTime(m_countdown.PresetSeconds());
 
     PxDialogs::PickLanguage();
+    m_countdown.SetPausedMark(QString::fromUtf16(PauseStrings[PxDialogs::LangIndex][0]));
     m_ui->BBStart->setText(QString::fromUtf16(MainStrings[PxDialogs::LangIndex][0]));
     m_ui->BBStop->setText(QString::fromUtf16(MainStrings[PxDialogs::LangIndex][1]));
     // The step buttons show only a glyph: their tooltip and the name a screen reader reads say what they do.
@@ -313,6 +333,10 @@ bool TFBrev::eventFilter(QObject *watched, QEvent *event)
         return handled;
     }
     if (watched == m_ui->BBInc || watched == m_ui->BBDec) {
+        // The right button held on a step button repeats the step: no menu opens there, or it would take the
+        // release and the step would repeat on and on.
+        if (type == QEvent::ContextMenu)
+            return static_cast<const QContextMenuEvent &>(*event).reason() == QContextMenuEvent::Mouse;
         auto *button = static_cast<QPushButton *>(watched);
         const auto &mouse = static_cast<const QMouseEvent &>(*event);
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
@@ -340,9 +364,23 @@ bool TFBrev::FormShortCut(const QKeyEvent &key)
 
 bool TFBrev::FormKeyDown(const QKeyEvent &key)
 {
-    if (m_countdown.Running())
-        return false;
     const bool press = key.type() == QEvent::KeyPress;
+    if (m_countdown.Running()) {
+        // P pauses and resumes (the word for pausing starts with a P in each of the program's languages, Russian's
+        // П included), and so does the keyboard's own Pause key; Shift+F10 opens the menu. No other key is handled
+        // while counting.
+        const bool withCommandModifier = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key.key() == Qt::Key_F10 && key.modifiers().testFlag(Qt::ShiftModifier)) {
+            if (press)
+                openContextMenuFromKeyboard();
+            return true;
+        }
+        if (key.key() != Qt::Key_Pause && (key.key() != Qt::Key_P || withCommandModifier))
+            return false;
+        if (press && !key.isAutoRepeat())
+            PauseClick();
+        return true;
+    }
     switch (key.key()) {
     case Qt::Key_Plus:
         // Only the keypad's plus steps; the main keyboard's goes to the focused control.
@@ -364,6 +402,13 @@ bool TFBrev::FormKeyDown(const QKeyEvent &key)
     case Qt::Key_F1:
         if (press)
             PxDialogs::ShowAbout();
+        return true;
+    case Qt::Key_F10:
+        // Shift+F10 opens the context menu, as the Menu key does.
+        if (!key.modifiers().testFlag(Qt::ShiftModifier))
+            return false;
+        if (press)
+            openContextMenuFromKeyboard();
         return true;
     default:
         return false;
@@ -389,6 +434,153 @@ void TFBrev::BBStopClick()
     });
     m_trayFeed.Hide();
     m_ui->BBStart->setFocus();
+}
+
+void TFBrev::PauseClick()
+{
+    if (!m_countdown.Running())
+        return;
+    if (m_countdown.Paused())
+        m_countdown.Resume();
+    else
+        m_countdown.Pause();
+}
+
+void TFBrev::requestAnotherRun(std::uint32_t seconds)
+{
+    if (!m_alertOpen)
+        return;
+    m_anotherRun = seconds;
+    if (m_setup.closeAlert)
+        m_setup.closeAlert();
+    else if (F_Brev2::FBrev2 && F_Brev2::FBrev2->isVisible())
+        F_Brev2::FBrev2->reject();
+}
+
+void TFBrev::SteepAgainClick()
+{
+    requestAnotherRun(m_countdown.PresetSeconds());
+}
+
+void TFBrev::OneMinuteMoreClick()
+{
+    requestAnotherRun(60);
+}
+
+const TeaList &TFBrev::Teas()
+{
+    if (!m_teas)
+        m_teas = TeasFromSettings(m_setup.store.readGroup(TeaGroupName));
+    return *m_teas;
+}
+
+bool TFBrev::ReminderOn()
+{
+    if (!m_reminder)
+        m_reminder = m_setup.store.readDword(ReminderValueName).value_or(0) == 1;
+    return *m_reminder;
+}
+
+void TFBrev::saveTeas(const TeaList &teas)
+{
+    m_teas = teas;
+    m_setup.store.writeGroup(TeaGroupName, TeaSettings(teas));
+}
+
+void TFBrev::saveTimeAsTea()
+{
+    const std::uint8_t language = PxDialogs::LangIndex;
+    const QString title = QString::fromUtf16(TeaMenuStrings[language][1]).remove(u'…');
+    const QString label = QString::fromUtf16(TeaMenuStrings[language][3]);
+    std::optional<QString> name;
+    if (m_setup.askTeaName) {
+        name = m_setup.askTeaName(this, title, label);
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            name = text;
+    }
+    // The countdown may have started meanwhile (Enter is no key of the dialog's, but the command line's start is).
+    if (!name || m_countdown.Running())
+        return;
+    const TeaList teas = WithTea(Teas(), *name, m_countdown.PresetSeconds(), language);
+    if (teas != Teas())
+        saveTeas(teas);
+}
+
+std::unique_ptr<QMenu> TFBrev::ContextMenu()
+{
+    const std::uint8_t language = PxDialogs::LangIndex;
+    auto menu = std::make_unique<QMenu>(this);
+    const QString menuName = QString::fromUtf16(TeaMenuStrings[language][0]);
+    menu->setTitle(menuName);
+    menu->setAccessibleName(menuName);
+    if (m_countdown.Running()) {
+        QAction *pause = menu->addAction(QString::fromUtf16(PauseStrings[language][m_countdown.Paused() ? 2 : 1]));
+        connect(pause, &QAction::triggered, this, &TFBrev::PauseClick);
+        return menu;
+    }
+    // A '&' in a name is the name's own, not the mark of a mnemonic.
+    const auto teaText = [language](const Tea &tea) {
+        return TeaName(tea, language).replace(u'&', QLatin1String("&&"));
+    };
+    const TeaList &teas = Teas();
+    for (const Tea &tea : teas) {
+        QAction *choose = menu->addAction(teaText(tea) + u'\t' + TimeText(tea.seconds, m_setup.timeSeparator));
+        const std::uint32_t seconds = tea.seconds;
+        connect(choose, &QAction::triggered, this, [this, seconds] { m_countdown.ChoosePreset(seconds); });
+    }
+    if (!teas.isEmpty())
+        menu->addSeparator();
+    QAction *save = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][1]));
+    connect(save, &QAction::triggered, this, &TFBrev::saveTimeAsTea);
+    // A tea keeps only times of 1 to 3599 seconds.
+    save->setEnabled(m_countdown.PresetSeconds() >= SmallestTeaSeconds
+                     && m_countdown.PresetSeconds() <= LargestTeaSeconds);
+    QMenu *remove = menu->addMenu(QString::fromUtf16(TeaMenuStrings[language][2]));
+    remove->setAccessibleName(remove->title().remove(u'&'));
+    remove->setEnabled(!teas.isEmpty());
+    for (qsizetype i = 0; i < teas.size(); ++i) {
+        QAction *removeOne = remove->addAction(teaText(teas[i]));
+        connect(removeOne, &QAction::triggered, this, [this, i] {
+            TeaList fewer = Teas();
+            if (i < fewer.size()) {
+                fewer.removeAt(i);
+                saveTeas(fewer);
+            }
+        });
+    }
+    menu->addSeparator();
+    QAction *reminder = menu->addAction(QString::fromUtf16(TeaMenuStrings[language][4]));
+    reminder->setCheckable(true);
+    reminder->setChecked(ReminderOn());
+    connect(reminder, &QAction::toggled, this, [this](bool on) {
+        m_reminder = on;
+        m_setup.store.writeDword(ReminderValueName, on ? 1 : 0);
+    });
+    return menu;
+}
+
+void TFBrev::openContextMenuFromKeyboard()
+{
+    const QWidget *focused = focusWidget() ? focusWidget() : this;
+    const QPoint where = focused->mapToGlobal(focused->rect().center());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, mapFromGlobal(where), where);
+    contextMenuEvent(&event);
+}
+
+void TFBrev::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu = ContextMenu();
+    // From the keyboard, the menu opens at the focused control; with the mouse, under the pointer.
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QWidget *focused = focusWidget() ? focusWidget() : this;
+        where = focused->mapToGlobal(focused->rect().center());
+    }
+    menu->exec(where);
+    event->accept();
 }
 
 void TFBrev::BBIncClick()

@@ -8,6 +8,7 @@
 #include "app/Countdown.h"
 #include "app/CountdownTrayFeed.h"
 #include "app/LocaleFormat.h"
+#include "app/TeaList.h"
 #include "platform/CountdownTray.h"
 #include "platform/ProgramArguments.h"
 #include "platform/SessionEndInhibitor.h"
@@ -21,6 +22,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace F_Brev2 {
+class TFBrev2;
+}
 
 namespace Ui {
 class TFBrev;
@@ -28,6 +34,7 @@ class TFBrev;
 class QPushButton;
 class QLabel;
 class QFrame;
+class QMenu;
 class TQuelvorLiquidIndicator;
 
 namespace F_Brev {
@@ -41,15 +48,25 @@ struct MainWindowSetup
     QChar timeSeparator = LocaleFormat.TimeSeparator;
     std::function<std::uint32_t()> tickSource = platform::SystemTickCount;
     std::function<void(std::uint32_t)> pause = platform::PauseMilliseconds;
-    // Shows the alert window modally; by default FBrev2, the program's alert window.
+    // Shows an alert of its own modally in place of the program's alert window.
     std::function<void()> showAlertModally;
+    // The program's alert window, which may be built only when first asked for; by default FBrev2.
+    std::function<F_Brev2::TFBrev2 *()> alertWindow;
     // Where the progress of a countdown is shown besides the window.
     std::shared_ptr<platform::TaskbarProgress> taskbarProgress = platform::LauncherEntryTaskbarProgress();
     // Asks the desktop session not to end while a countdown runs.
     std::shared_ptr<platform::SessionEndInhibitor> sessionEnd = platform::DesktopSessionEndInhibitor();
     // The item in the desktop's tray from Start to the end of the alert.
     std::shared_ptr<platform::CountdownTray> tray = platform::DesktopCountdownTray();
+    // Asks the user for the name under which the time is saved as a tea (`title`, `label`): nothing when the
+    // user cancels. By default a dialog over the main window.
+    std::function<std::optional<QString>(QWidget *parent, const QString &title, const QString &label)> askTeaName;
+    // Closes the open alert window; by default FBrev2's.
+    std::function<void()> closeAlert;
 };
+
+// The name of the reminder's setting in the settings file: 1 on, 0 or missing off.
+inline const QString ReminderValueName = QStringLiteral("Reminder");
 
 // True when the arguments after the program's path hold the switch START after "-" or "/", in any letter case.
 bool HasStartSwitch(const QStringList &arguments);
@@ -102,12 +119,26 @@ public slots:
     void LWebClick();
     void TimerTimer();
     void TimerBtnTimer();
+    // Pauses a running countdown, or resumes a paused one; nothing while idle.
+    void PauseClick();
+    // Once the time is up: closes the alert and starts the same time again, or one minute, minimised.
+    void SteepAgainClick();
+    void OneMinuteMoreClick();
+
+public:
+    // The context menu as it is now: idle, the teas, saving the time as a tea, removing one and the reminder;
+    // counting, pause or resume alone. Owned by the caller; a child of the window, so it must go before the window.
+    std::unique_ptr<QMenu> ContextMenu();
+    // The teas as the menu offers them (read from the settings file the first time), and the reminder's setting.
+    const TeaList &Teas();
+    bool ReminderOn();
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void FormCreate();
@@ -123,12 +154,22 @@ private:
     void showTitle();
     // Brings the main window back for the user (the tray's click), and the alert above it while it is open.
     void showWindowForUser();
+    void saveTeas(const TeaList &teas);
+    void saveTimeAsTea();
+    void openContextMenuFromKeyboard();
+    // Another run once the alert is closed, of `seconds`; the alert closes.
+    void requestAnotherRun(std::uint32_t seconds);
 
     MainWindowSetup m_setup;
     std::unique_ptr<Ui::TFBrev> m_ui;
     Countdown m_countdown;
     CountdownTrayFeed m_trayFeed;
     std::int32_t m_cmdLinePreset = 0;
+    std::optional<TeaList> m_teas;
+    std::optional<bool> m_reminder;
+    // Set while the alert is open by "Steep again" or "+1 minute".
+    std::optional<std::uint32_t> m_anotherRun;
+    bool m_alertOpen = false;
     QTimer m_timer;
     QTimer m_timerBtn;
     // The step button under a pressed mouse button, and the one that repeats from the second tick on.

@@ -56,7 +56,37 @@ TFBrev2::TFBrev2(QWidget *mainWindow, QWidget *parent)
     m_ui->BBOK->setIcon(glyphIcon(ProgramResources::GlyphCheck, 2));
     m_ui->BBOK->setIconSize({18, 18});
     m_ui->BBOK->setFocus();
+    m_reminder.setInterval(ReminderIntervalMilliseconds);
+    connect(&m_reminder, &QTimer::timeout, this, &TFBrev2::remind);
     FormCreate(mainWindow);
+}
+
+void TFBrev2::SetAnotherRunActions(std::function<void()> steepAgain, std::function<void()> oneMinuteMore)
+{
+    m_steepAgain = std::move(steepAgain);
+    m_oneMinuteMore = std::move(oneMinuteMore);
+}
+
+void TFBrev2::closeThen(const std::function<void()> &action)
+{
+    // Copied first: closing may set new actions.
+    const std::function<void()> run = action;
+    if (isVisible())
+        reject();
+    if (run)
+        run();
+}
+
+void TFBrev2::remind()
+{
+    if (m_chimes > MostReminders) {
+        m_reminder.stop();
+        return;
+    }
+    if (!playSound())
+        QApplication::beep();
+    if (m_chimes > MostReminders)
+        m_reminder.stop();
 }
 
 TFBrev2::~TFBrev2() = default;
@@ -111,26 +141,49 @@ void TFBrev2::showEvent(QShowEvent *event)
 
 void TFBrev2::FormShow()
 {
+    m_chimes = 0;
     m_soundStarted = playSound();
     if (!m_soundStarted)
         QApplication::beep();
     PxUtils::ForceWindowToFront(this);
-    // After the window, so that nothing on the bus can hold it up. The notification's action is a second OK button.
-    m_notification->Show(m_ui->LMessage->text(), m_ui->BBOK->text(), [this] { m_ui->BBOK->click(); });
+    if (m_reminderOn)
+        m_reminder.start();
+    // After the window, so that nothing on the bus can hold it up. The notification's first action is a second OK
+    // button.
+    const QString summary = m_ui->LMessage->text();
+    const auto ok = [this] { m_ui->BBOK->click(); };
+    if (!m_steepAgain && !m_oneMinuteMore) {
+        m_notification->Show(summary, m_ui->BBOK->text(), ok);
+        return;
+    }
+    const auto language = PxDialogs::LangIndex;
+    m_notification->ShowActions(
+            summary,
+            {{QStringLiteral("ok"), m_ui->BBOK->text(), ok},
+             {QStringLiteral("steep-again"), QString::fromUtf16(F_Brev::AnotherRunStrings[language][0]),
+              [this] { closeThen(m_steepAgain); }},
+             {QStringLiteral("one-minute-more"), QString::fromUtf16(F_Brev::AnotherRunStrings[language][1]),
+              [this] { closeThen(m_oneMinuteMore); }}});
 }
 
 void TFBrev2::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     // Closed by OK, by the caption's button or with the program; not minimised by the window manager.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_notification->Withdraw();
+        m_reminder.stop();
+        m_chime.reset();
+    }
 }
 
 bool TFBrev2::playSound()
 {
+    // A new chime takes the place of one still playing.
+    m_chime = std::make_unique<QObject>();
+    ++m_chimes;
     // A sound that turns out to be unplayable only after it was started still gets the beep.
-    return platform::PlayResourceSoundAsync(ProgramResources::AlertSound, this, [this] {
+    return platform::PlayResourceSoundAsync(ProgramResources::AlertSound, m_chime.get(), [this] {
         m_soundStarted = false;
         QApplication::beep();
     });

@@ -8,6 +8,9 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QTimer>
+
+#include <functional>
 
 #include <memory>
 
@@ -40,6 +43,22 @@ public:
     // Whether the alert sound could be started the last time the window was shown (false: the beep sounded).
     bool soundStarted() const { return m_soundStarted; }
 
+    // What the notification offers besides OK: the same time again and one minute more. Each closes the window
+    // (the chime stops with it) and then runs. Without them the notification offers OK alone.
+    void SetAnotherRunActions(std::function<void()> steepAgain, std::function<void()> oneMinuteMore);
+    // The reminder: while the window stays open, the chime sounds again every minute, at most ten times.
+    void SetReminder(bool on) { m_reminderOn = on; }
+    static constexpr int ReminderIntervalMilliseconds = 60'000;
+    static constexpr int MostReminders = 10;
+    // The chimes started since the window was last shown, the first included.
+    int chimes() const { return m_chimes; }
+    QTimer &ReminderTimer() { return m_reminder; }
+    // The desktop notification that goes out with the window, for tests to replace.
+    void SetNotification(std::unique_ptr<platform::AlertNotification> notification)
+    {
+        m_notification = std::move(notification);
+    }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -49,11 +68,21 @@ private:
     void FormCreate(QWidget *mainWindow);
     void FormShow();
     bool playSound();
+    void remind();
+    // Closes the window, then runs `action`.
+    void closeThen(const std::function<void()> &action);
     // Gives the picture the resolution of the window's screen.
     void showPicture();
 
     std::unique_ptr<Ui::TFBrev2> m_ui;
     bool m_soundStarted = false;
+    // The chime playing is a child of this: it stops when this goes.
+    std::unique_ptr<QObject> m_chime;
+    int m_chimes = 0;
+    bool m_reminderOn = false;
+    QTimer m_reminder;
+    std::function<void()> m_steepAgain;
+    std::function<void()> m_oneMinuteMore;
     // Whether the picture follows the window to a screen of another pixel ratio already.
     bool m_pictureFollowsScreen = false;
     // The desktop notification that goes out with the window and is taken back when it closes.

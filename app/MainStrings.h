@@ -19,6 +19,25 @@ extern const char16_t *const StepStrings[PxDialogs::LanguageCount][StepStringCou
 inline constexpr int TrayStringCount = 2;
 extern const char16_t *const TrayStrings[PxDialogs::LanguageCount][TrayStringCount];
 
+// The names of the shipped teas, in the order of ShippedTeas (TeaList.h): green, white, oolong, black, rooibos and
+// herbal tea.
+inline constexpr int ShippedTeaNameCount = 6;
+extern const char16_t *const ShippedTeaNames[PxDialogs::LanguageCount][ShippedTeaNameCount];
+
+// Pause: 0 the mark of a paused time in the title and the tray ("Brevolo - [02:59] (paused)"), 1 the entry that
+// pauses, 2 the entry that resumes.
+inline constexpr int PauseStringCount = 3;
+extern const char16_t *const PauseStrings[PxDialogs::LanguageCount][PauseStringCount];
+
+// What the notification and the tray offer once the time is up, besides OK: 0 the same time again, 1 one minute.
+inline constexpr int AnotherRunStringCount = 2;
+extern const char16_t *const AnotherRunStrings[PxDialogs::LanguageCount][AnotherRunStringCount];
+
+// The main window's context menu: 0 the menu's name, 1 save the time shown as a tea, 2 the submenu that removes a
+// tea, 3 the question for the tea's name, 4 the reminder (the chime every minute while the alert is open).
+inline constexpr int TeaMenuStringCount = 5;
+extern const char16_t *const TeaMenuStrings[PxDialogs::LanguageCount][TeaMenuStringCount];
+
 // Why the session should not end while a countdown runs, for the desktop to show when the user logs out.
 extern const char16_t *const SessionEndReasons[PxDialogs::LanguageCount];
 

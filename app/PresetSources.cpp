@@ -2,13 +2,16 @@
 
 #include "app/CommandLinePreset.h"
 #include "app/Countdown.h"
+#include "app/TeaList.h"
 
 namespace F_Brev {
 
-LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store)
+LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store,
+                        std::uint8_t language)
 {
     LoadedPreset loaded;
-    loaded.CmdLinePreset = CmdLinePresetFrom(arguments, timeSeparator);
+    loaded.CmdLinePreset = CmdLinePresetFrom(
+            arguments, timeSeparator, [&store] { return TeasFromSettings(store.readGroup(TeaGroupName)); }, language);
     if (loaded.CmdLinePreset != 0) {
         loaded.PresetSeconds = static_cast<std::uint32_t>(loaded.CmdLinePreset);
         return loaded;

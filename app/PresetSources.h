@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PxDialogs.h"
 #include "platform/SettingsStore.h"
 
 #include <QChar>
@@ -22,11 +23,13 @@ struct LoadedPreset
     std::int32_t CmdLinePreset = 0;
 };
 
-// The command line's preset, else the saved one taken as it is (0, above 3599 or a negative number read as a
-// huge unsigned one included), else 180. The store is not touched when the command line gives a preset; otherwise
-// a missing store is created, empty (an existing one is never written by loading). A missing, unreadable or
+// The command line's preset (a time, or the name of a tea of the list the store holds, in `language`), else the
+// saved one taken as it is (0, above 3599 or a negative number read as a huge unsigned one included), else 180.
+// The store is not touched when the command line gives a time, and only read when it may name a tea; otherwise a
+// missing store is created, empty (an existing one is never written by loading). A missing, unreadable or
 // non-integer saved value falls back silently.
-LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store);
+LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store,
+                        std::uint8_t language = PxDialogs::LangIndex);
 
 // Saves the preset when it did not come from the command line; with a command-line preset the store is not
 // touched at all. True when the value was written; a failed write is dropped silently.

@@ -36,7 +36,7 @@ int RunWindows()
         return *alertWindow;
     };
     F_Brev::MainWindowSetup setup;
-    setup.showAlertModally = [&buildAlertWindow] { buildAlertWindow().exec(); };
+    setup.alertWindow = [&buildAlertWindow] { return &buildAlertWindow(); };
 
     F_Brev::TFBrev mainWindow(std::move(setup));
     mainWindowBuilt = &mainWindow;

@@ -34,6 +34,11 @@ struct CountdownTrayState
     QString showWindowText;
     QString stopText;
     bool stopEnabled = true;
+    // Entries between those two, each in the menu only while its text is not empty: pause or resume the countdown,
+    // and, while the alert is open, steep the same time again or one minute more.
+    QString pauseText;
+    QString steepAgainText;
+    QString oneMinuteMoreText;
 };
 
 // An item in the desktop's tray (its status notifier area) for as long as a countdown needs it. Calls return at
@@ -45,6 +50,14 @@ public:
 
     // What a click on the item and the menu's entries do; they run from the event loop.
     virtual void SetActions(std::function<void()> showWindow, std::function<void()> stop) = 0;
+    // What the further entries do (CountdownTrayState); a tray without them ignores them.
+    virtual void SetMoreActions(std::function<void()> pauseOrResume, std::function<void()> steepAgain,
+                                std::function<void()> oneMinuteMore)
+    {
+        (void)pauseOrResume;
+        (void)steepAgain;
+        (void)oneMinuteMore;
+    }
     // Shows the item in `state`; the first call after Hide() puts it in the tray. Only what changed is sent.
     virtual void Show(const CountdownTrayState &state) = 0;
     // Takes the item out of the tray; nothing happens when none is shown.

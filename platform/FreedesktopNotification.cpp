@@ -18,12 +18,19 @@ namespace N = FreedesktopNotifications;
 
 QList<QVariant> AlertNotifyArguments(const QString &summary, const QString &actionLabel)
 {
+    return AlertNotifyArguments(summary, {{QString::fromLatin1(N::ActionKey), actionLabel}});
+}
+
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QList<std::pair<QString, QString>> &actionList)
+{
     const QVariantMap hints{
             {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
             // Lets the desktop group the notification with the program and show its name and icon.
             {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
     };
-    const QStringList actions{QString::fromLatin1(N::ActionKey), actionLabel};
+    QStringList actions;
+    for (const auto &[key, label] : actionList)
+        actions << key << label;
     // Expiry in milliseconds; 0 means never.
     const qint32 neverExpires = 0;
     return {QStringLiteral("Brevolo"),
@@ -40,7 +47,7 @@ FreedesktopNotification::FreedesktopNotification(BusSource bus) : m_busSource(st
 
 FreedesktopNotification::~FreedesktopNotification()
 {
-    m_onAction = nullptr;
+    m_actions.clear();
     const QDeadlineTimer deadline(N::AnswerAwaitedAtEndMilliseconds);
     uint id = m_id;
     if (m_pending) {
@@ -81,14 +88,22 @@ bool FreedesktopNotification::connectOnce()
 
 void FreedesktopNotification::Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction)
 {
+    ShowActions(summary, {{QString::fromLatin1(N::ActionKey), actionLabel, std::move(onAction)}});
+}
+
+void FreedesktopNotification::ShowActions(const QString &summary, QList<AlertAction> actions)
+{
     Withdraw();
     if (!connectOnce())
         return;
-    m_onAction = std::move(onAction);
+    QList<std::pair<QString, QString>> labels;
+    for (const AlertAction &action : actions)
+        labels.append({action.key, action.label});
+    m_actions = std::move(actions);
     m_withdrawWhenAnswered = false;
     QDBusMessage notify = QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
                                                          QString::fromLatin1(N::Interface), QStringLiteral("Notify"));
-    notify.setArguments(AlertNotifyArguments(summary, actionLabel));
+    notify.setArguments(AlertNotifyArguments(summary, labels));
     m_pending = new QDBusPendingCallWatcher(m_bus->asyncCall(notify), this);
     connect(m_pending, &QDBusPendingCallWatcher::finished, this, &FreedesktopNotification::onNotifyAnswered);
 }
@@ -114,7 +129,7 @@ void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher *watcher)
 
 void FreedesktopNotification::Withdraw()
 {
-    m_onAction = nullptr;
+    m_actions.clear();
     if (m_pending) {
         m_withdrawWhenAnswered = true;
         return;
@@ -148,11 +163,15 @@ bool FreedesktopNotification::isOurs(uint id, const QDBusMessage &signal) const
 
 void FreedesktopNotification::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &signal)
 {
-    if (!isOurs(id, signal) || actionKey != QLatin1String(N::ActionKey) || !m_onAction)
+    if (!isOurs(id, signal))
+        return;
+    const auto picked = std::find_if(m_actions.cbegin(), m_actions.cend(),
+                                     [&actionKey](const AlertAction &action) { return action.key == actionKey; });
+    if (picked == m_actions.cend() || !picked->run)
         return;
     // The callback may well destroy this object (the program ends), so nothing here runs after it.
-    const std::function<void()> onAction = std::move(m_onAction);
-    m_onAction = nullptr;
+    const std::function<void()> onAction = picked->run;
+    m_actions.clear();
     onAction();
 }
 
@@ -163,7 +182,7 @@ void FreedesktopNotification::onNotificationClosed(uint id, uint /*reason*/, con
     // Dismissed on the desktop: nothing is left to withdraw.
     m_id = 0;
     m_owner.clear();
-    m_onAction = nullptr;
+    m_actions.clear();
 }
 
 std::unique_ptr<AlertNotification> DesktopAlertNotification()

@@ -31,6 +31,8 @@ inline constexpr int AnswerAwaitedAtEndMilliseconds = 500;
 // The arguments of Notify for the alert: application "Brevolo", icon "brevolo", `summary`, no body, the one action,
 // critical urgency, never expiring.
 QList<QVariant> AlertNotifyArguments(const QString &summary, const QString &actionLabel);
+// The same with several actions (key and label each), in their order.
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QList<std::pair<QString, QString>> &actions);
 
 class FreedesktopNotification final : public QObject, public AlertNotification
 {
@@ -46,6 +48,7 @@ public:
     ~FreedesktopNotification() override;
 
     void Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction) override;
+    void ShowActions(const QString &summary, QList<AlertAction> actions) override;
     void Withdraw() override;
 
 private slots:
@@ -72,7 +75,7 @@ private:
     // gave it, the only sender whose signals about it count.
     uint m_id = 0;
     QString m_owner;
-    std::function<void()> m_onAction;
+    QList<AlertAction> m_actions;
 };
 
 } // namespace platform

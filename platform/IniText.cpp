@@ -192,10 +192,19 @@ std::optional<QString> valueText(QByteArrayView value)
         text.truncate(end);
     }
     if (text.startsWith(u'@')) {
-        // QSettings' own form of a text; "@@…" and the other forms make no integer.
-        if (text.startsWith(QLatin1String("@String(")) && text.endsWith(u')'))
-            return text.sliced(8, text.size() - 9);
-        return std::nullopt;
+        // QSettings' own forms: "@String(…)" is a text, "@@…" a text that began with "@"; the other forms it reads
+        // ("@ByteArray(…)", "@Variant(…)", "@DateTime(…)", "@Invalid()") are no texts. Any other "@…" stays as is.
+        if (text.endsWith(u')')) {
+            if (text.startsWith(QLatin1String("@String(")))
+                return text.sliced(8, text.size() - 9);
+            for (const char *form : {"@ByteArray(", "@Variant(", "@DateTime("})
+                if (text.startsWith(QLatin1String(form)))
+                    return std::nullopt;
+            if (text == QLatin1String("@Invalid()"))
+                return std::nullopt;
+        }
+        if (text.startsWith(QLatin1String("@@")))
+            return text.sliced(1);
     }
     return text;
 }
@@ -232,7 +241,180 @@ KeyLine findKeyLine(QByteArrayView text, QByteArrayView key)
     return found;
 }
 
+// The lines of a text that carry keys, with the full key QSettings gives each (its section's name and "/" before
+// the key itself; none for [General] and the lines before any section), and the section lines.
+struct KeyedLine
+{
+    IniLine line;
+    QString key;
+    // A section line: `key` is the section's prefix ("Teas/", empty for [General]).
+    bool section = false;
+};
+
+QList<KeyedLine> keyedLines(QByteArrayView text, qsizetype body)
+{
+    QList<KeyedLine> lines;
+    QString prefix;
+    IniLine line;
+    for (qsizetype position = body; nextLine(text, position, line);) {
+        const QByteArrayView bytes = text.sliced(line.start, line.end - line.start);
+        if (bytes.startsWith('[')) {
+            const qsizetype close = bytes.indexOf(']') < 0 ? bytes.size() : bytes.indexOf(']');
+            const QByteArrayView name = bytes.sliced(1, close - 1).trimmed();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                prefix.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                prefix = QString::fromLatin1(name.sliced(1)) + u'/';
+            else
+                prefix = unescapedKey(name) + u'/';
+            lines.append({line, prefix, true});
+        } else if (line.equals >= 0) {
+            lines.append({line, prefix + unescapedKey(bytes.first(line.equals - line.start).trimmed()), false});
+        }
+    }
+    return lines;
+}
+
+// A value as QSettings writes a text: quotes, backslashes and control characters escaped (a hexadecimal or octal
+// escape followed by a hexadecimal digit escaped in turn, or the two would read as one), the rest in UTF-8, the whole
+// in double quotes where it holds ';', ',' or '=' or begins or ends with a blank; a text beginning with "@" gets a
+// second one.
+QByteArray escapedValue(const QString &value)
+{
+    const QString text = value.startsWith(u'@') ? u'@' + value : value;
+    QByteArray result;
+    bool needsQuotes = false;
+    bool escapeNextIfHex = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u';' || c == u',' || c == u'=')
+            needsQuotes = true;
+        const bool hex = c < 0x80 && hexDigit(char(c)) >= 0;
+        static constexpr char named[][2] = {{'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'},
+                                            {'\r', 'r'}, {'\t', 't'}, {'\v', 'v'}};
+        const auto *found = std::find_if(std::begin(named), std::end(named),
+                                         [c](const char(&pair)[2]) { return char16_t(pair[0]) == c; });
+        if (found != std::end(named) && !(escapeNextIfHex && hex)) {
+            result += '\\';
+            result += found[0][1];
+            escapeNextIfHex = false;
+            continue;
+        }
+        if (c < 0x20 || (escapeNextIfHex && hex)) {
+            result += c == 0 ? QByteArray("\\0") : "\\x" + QByteArray::number(uint(c), 16);
+            escapeNextIfHex = true;
+            continue;
+        }
+        escapeNextIfHex = false;
+        if (c == u'"' || c == u'\\') {
+            result += '\\';
+            result += char(c);
+        } else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            result += QStringView(text).sliced(i, 2).toUtf8();
+            ++i;
+        } else {
+            result += QStringView(text).sliced(i, 1).toUtf8();
+        }
+    }
+    if (needsQuotes || result.startsWith(' ') || result.endsWith(' '))
+        return '"' + result + '"';
+    return result;
+}
+
+QByteArray escapedKey(const QString &key)
+{
+    QByteArray result;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (u == u'/')
+            result += '\\';
+        else if (u < 0x80 && (c.isLetterOrNumber() || u == u'_' || u == u'-' || u == u'.'))
+            result += char(u);
+        else if (u <= 0xff)
+            result += '%' + QByteArray::number(uint(u), 16).toUpper().rightJustified(2, '0');
+        else
+            result += "%U" + QByteArray::number(uint(u), 16).toUpper().rightJustified(4, '0');
+    }
+    return result;
+}
+
+qsizetype bodyStart(QByteArrayView text)
+{
+    return text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+}
+
 } // namespace
+
+std::optional<QMap<QString, QString>> ReadIniGroup(QByteArrayView text, QByteArrayView group)
+{
+    const QString prefix = QString::fromLatin1(group) + u'/';
+    std::optional<QMap<QString, QString>> values;
+    for (const KeyedLine &keyed : keyedLines(text, bodyStart(text))) {
+        if (keyed.section || !keyed.key.startsWith(prefix))
+            continue;
+        if (!values)
+            values.emplace();
+        const IniLine &line = keyed.line;
+        const std::optional<QString> value = valueText(text.sliced(line.equals + 1, line.end - line.equals - 1));
+        const QString key = keyed.key.sliced(prefix.size());
+        // The last line counts, also where it holds no text.
+        if (value)
+            values->insert(key, *value);
+        else
+            values->remove(key);
+    }
+    return values;
+}
+
+QByteArray WithIniGroup(QByteArray text, QByteArrayView group, const QList<std::pair<QString, QString>> &values)
+{
+    const QString prefix = QString::fromLatin1(group) + u'/';
+    const qsizetype body = bodyStart(text);
+    // The byte ranges to take out, in the order of the text.
+    QList<std::pair<qsizetype, qsizetype>> cuts;
+    bool inGroupSection = false;
+    for (const KeyedLine &keyed : keyedLines(text, body)) {
+        if (keyed.section) {
+            if (inGroupSection)
+                cuts.last().second = keyed.line.start;
+            inGroupSection = keyed.key.startsWith(prefix);
+            if (inGroupSection)
+                cuts.append({keyed.line.start, text.size()});
+        } else if (!inGroupSection && keyed.key.startsWith(prefix)) {
+            // The line with its comment and its line end.
+            qsizetype end = keyed.line.end;
+            if (end < text.size() && text[end] == ';')
+                while (end < text.size() && !isLineEnd(text[end]))
+                    ++end;
+            if (end < text.size() && isLineEnd(text[end])) {
+                const char first = text[end++];
+                if (end < text.size() && isLineEnd(text[end]) && text[end] != first)
+                    ++end;
+            }
+            cuts.append({keyed.line.start, end});
+        }
+    }
+    for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut)
+        text.remove(cut->first, cut->second - cut->first);
+
+    QByteArray section = '[' + group.toByteArray() + "]\n";
+    for (const auto &[key, value] : values)
+        section += escapedKey(key) + '=' + escapedValue(value) + '\n';
+    QByteArray appended = text;
+    if (appended.size() > body && !isLineEnd(appended.back()))
+        appended += '\n';
+    appended += section;
+    QMap<QString, QString> expected;
+    for (const auto &[key, value] : values)
+        expected.insert(key, value);
+    if (ReadIniGroup(appended, group).value_or(QMap<QString, QString>()) == expected)
+        return appended;
+    // The text ends inside a line that would take the section in: the section goes first, and the text's own first
+    // lines stay in [General], where they were (where they are no section line already).
+    if (text.sliced(body).trimmed().startsWith('['))
+        return text.insert(body, section);
+    return text.insert(body, section + "[General]\n");
+}
 
 std::optional<std::uint32_t> ReadIniDword(QByteArrayView text, QByteArrayView key)
 {

@@ -199,9 +199,32 @@ bool SettingsStore::create() const
 
 bool SettingsStore::writeDword(const QString &name, std::uint32_t value) const
 {
+    if (!isPlain(name))
+        return false;
+    const QByteArray key = name.toLatin1();
+    return rewrite([&key, value](const QByteArray &old) { return WithIniDword(old, key, value); });
+}
+
+std::optional<QMap<QString, QString>> SettingsStore::readGroup(const QString &group) const
+{
+    if (!isPlain(group))
+        return std::nullopt;
+    return ReadIniGroup(readSettingsFile(QFile::encodeName(m_filePath)).value_or(QByteArray()), group.toLatin1());
+}
+
+bool SettingsStore::writeGroup(const QString &group, const QList<std::pair<QString, QString>> &values) const
+{
+    if (!isPlain(group))
+        return false;
+    const QByteArray name = group.toLatin1();
+    return rewrite([&name, &values](const QByteArray &old) { return WithIniGroup(old, name, values); });
+}
+
+bool SettingsStore::rewrite(const std::function<QByteArray(const QByteArray &)> &change) const
+{
     const QString target = replacedFile(m_filePath);
     const QFileInfo info(target);
-    if (!isPlain(name) || !QDir().mkpath(info.path()))
+    if (!QDir().mkpath(info.path()))
         return false;
     // A Qt program saving the same file with QSettings holds "<file>.lock" meanwhile: its change is waited for.
     for (int waitedMs = 0; isHeld(QFile::encodeName(m_filePath) + ".lock"); waitedMs += 10) {
@@ -216,9 +239,13 @@ bool SettingsStore::writeDword(const QString &name, std::uint32_t value) const
     const std::optional<QByteArray> old = readSettingsFile(QFile::encodeName(m_filePath));
     if (!old)
         return false;
-    QByteArray text = WithIniDword(*old, name.toLatin1(), value);
-    if (text.size() > MaximumSettingsFileBytes)
-        text = WithIniDword({}, name.toLatin1(), value);
+    QByteArray text = change(*old);
+    if (text.size() > MaximumSettingsFileBytes) {
+        text = change({});
+        // Too large even alone: such a file would read as empty, the preset lost with it. The old file stays.
+        if (text.size() > MaximumSettingsFileBytes)
+            return false;
+    }
     return replaceFile(target, text);
 }
 

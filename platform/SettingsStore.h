@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -34,7 +38,18 @@ public:
     // values that would make the file too large are dropped. False when the file stays as it was.
     bool writeDword(const QString &name, std::uint32_t value) const;
 
+    // The texts under a group of the file (ASCII letters and digits), as QSettings reads them there, by their keys
+    // below the group ("1/Name"); nothing when the file has no key in the group.
+    std::optional<QMap<QString, QString>> readGroup(const QString &group) const;
+    // Replaces the whole group with `values` (keys of ASCII letters, digits and "/"), kept in their order in a section
+    // of its own, as writeDword() saves: atomically, every other value kept. A group that would make the file larger
+    // than MaximumSettingsFileBytes even alone is not written. False when the file stays as it was.
+    bool writeGroup(const QString &group, const QList<std::pair<QString, QString>> &values) const;
+
 private:
+    // Saves the text `change` makes of the file's text; a text too large becomes what it makes of an empty one.
+    bool rewrite(const std::function<QByteArray(const QByteArray &)> &change) const;
+
     QString m_filePath;
 };
 

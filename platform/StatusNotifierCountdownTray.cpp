@@ -42,6 +42,14 @@ void StatusNotifierCountdownTray::SetActions(std::function<void()> showWindow, s
     m_stop = std::move(stop);
 }
 
+void StatusNotifierCountdownTray::SetMoreActions(std::function<void()> pauseOrResume, std::function<void()> steepAgain,
+                                                 std::function<void()> oneMinuteMore)
+{
+    m_pauseOrResume = std::move(pauseOrResume);
+    m_steepAgain = std::move(steepAgain);
+    m_oneMinuteMore = std::move(oneMinuteMore);
+}
+
 bool StatusNotifierCountdownTray::connectOnce()
 {
     if (!m_busAsked) {
@@ -177,6 +185,17 @@ void StatusNotifierCountdownTray::apply()
                            if (m_showWindow)
                                m_showWindow();
                        }});
+    using Action = std::function<void()> StatusNotifierCountdownTray::*;
+    const auto optional = [this, &entries](const QString &text, Action action) {
+        if (!text.isEmpty())
+            entries.push_back({text, true, [this, action] {
+                                   if (this->*action)
+                                       (this->*action)();
+                               }});
+    };
+    optional(m_state.pauseText, &StatusNotifierCountdownTray::m_pauseOrResume);
+    optional(m_state.steepAgainText, &StatusNotifierCountdownTray::m_steepAgain);
+    optional(m_state.oneMinuteMoreText, &StatusNotifierCountdownTray::m_oneMinuteMore);
     entries.push_back({m_state.stopText, m_state.stopEnabled, [this] {
                            if (m_stop)
                                m_stop();

@@ -51,6 +51,8 @@ public:
     ~StatusNotifierCountdownTray() override;
 
     void SetActions(std::function<void()> showWindow, std::function<void()> stop) override;
+    void SetMoreActions(std::function<void()> pauseOrResume, std::function<void()> steepAgain,
+                        std::function<void()> oneMinuteMore) override;
     void Show(const CountdownTrayState &state) override;
     void Hide() override;
 
@@ -77,6 +79,9 @@ private:
     CountdownTrayState m_state;
     std::function<void()> m_showWindow;
     std::function<void()> m_stop;
+    std::function<void()> m_pauseOrResume;
+    std::function<void()> m_steepAgain;
+    std::function<void()> m_oneMinuteMore;
     // Present while the item is on the bus.
     QPointer<StatusNotifierItem> m_item;
     QPointer<DBusMenu> m_menu;

@@ -1,5 +1,7 @@
 #include "app/CommandLinePreset.h"
 
+#include "common/PxUtils.h"
+
 #include <QtTest>
 
 using F_Brev::CmdLinePresetFrom;
@@ -134,6 +136,74 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, preset);
         QCOMPARE(CmdLinePresetFrom(arguments, u':'), preset);
+    }
+
+    // Every argument read as a time gives what it gave before the list of teas, even where a tea bears its very
+    // text as a name; an argument that gave nothing gives that tea's time, and nothing still without one. The list
+    // is looked at only then.
+    void cmdLinePreset_timeBeforeTeaName_data() { presetFromArgument_data(); }
+
+    void cmdLinePreset_timeBeforeTeaName()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QChar, separator);
+        QFETCH(int, preset);
+        const QStringList arguments{QStringLiteral("/usr/bin/brevolo"), QStringLiteral("/START"), argument};
+        const int before = CmdLinePresetFrom(arguments, separator);
+        // A switch-like argument is skipped; the row's preset is what the argument alone gives.
+        QCOMPARE(before, PxUtils::IsSwitch(argument) ? 0 : preset);
+        int asked = 0;
+        const auto shipped = [&asked] {
+            ++asked;
+            return F_Brev::ShippedTeaList();
+        };
+        QCOMPARE(CmdLinePresetFrom(arguments, separator, shipped, PxDialogs::English), before);
+        const F_Brev::TeaList named{{QStringLiteral("Sencha"), -1, 75}, {argument, -1, 600}};
+        const auto namedLikeIt = [&asked, &named] {
+            ++asked;
+            return named;
+        };
+        asked = 0;
+        const bool aName = !PxUtils::IsSwitch(argument) && !argument.isEmpty();
+        QCOMPARE(CmdLinePresetFrom(arguments, separator, namedLikeIt, PxDialogs::English),
+                 before != 0     ? before
+                         : aName ? 600
+                                 : 0);
+        QCOMPARE(asked, before == 0 && aName ? 1 : 0);
+    }
+
+    void cmdLinePreset_teaName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("preset");
+        const QString program = QStringLiteral("/usr/bin/brevolo");
+        const int english = PxDialogs::English;
+        const int russian = PxDialogs::Russian;
+        QTest::newRow("shipped name") << QStringList{program, "Green tea", "/START"} << english << 120;
+        QTest::newRow("any case") << QStringList{program, "/start", "BLACK TEA"} << english << 240;
+        QTest::newRow("Russian") << QStringList{program, "зелёный ЧАЙ"} << russian << 120;
+        QTest::newRow("English name in Russian") << QStringList{program, "Oolong"} << russian << 180;
+        QTest::newRow("German name in English") << QStringList{program, "Grüner Tee"} << english << 0;
+        QTest::newRow("user's name with = and ;") << QStringList{program, "a=B;c"} << english << 45;
+        QTest::newRow("user's Cyrillic name") << QStringList{program, "ПУЭР"} << english << 3599;
+        QTest::newRow("only the first non-switch") << QStringList{program, "nothing", "Green tea"} << english << 0;
+        QTest::newRow("a time first") << QStringList{program, "2:30", "Green tea"} << english << 150;
+        QTest::newRow("blank") << QStringList{program, " "} << english << 0;
+        QTest::newRow("part of a name") << QStringList{program, "Green"} << english << 0;
+    }
+
+    void cmdLinePreset_teaName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, language);
+        QFETCH(int, preset);
+        F_Brev::TeaList teas = F_Brev::ShippedTeaList();
+        teas.append({QStringLiteral("a=b;C"), -1, 45});
+        teas.append({QStringLiteral("Пуэр"), -1, 3599});
+        QCOMPARE(CmdLinePresetFrom(
+                         arguments, u':', [&teas] { return teas; }, std::uint8_t(language)),
+                 preset);
     }
 };
 

@@ -324,6 +324,200 @@ private slots:
         QCOMPARE(displayed.last(), QStringLiteral("00:01"));
     }
 
+    void resumedRun_data()
+    {
+        QTest::addColumn<uint>("start");
+        QTest::addColumn<uint>("deadline");
+        QTest::addColumn<uint>("pausedAt");
+        QTest::addColumn<uint>("resumedAt");
+        QTest::addColumn<uint>("newStart");
+        QTest::addColumn<uint>("newDeadline");
+        QTest::newRow("3 s") << 1000u << 181000u << 5000u << 8000u << 4000u << 184000u;
+        QTest::newRow("no time paused") << 1000u << 181000u << 5000u << 5000u << 1000u << 181000u;
+        QTest::newRow("tick count wraps while paused")
+                << 4294900000u << 112704u << 4294960000u << 4000u << 4294911296u << 124000u;
+        QTest::newRow("deadline wraps by the pause")
+                << 4294700000u << 4294880000u << 4294710000u << 4294810000u << 4294800000u << 12704u;
+        QTest::newRow("started before the wrap, paused after it")
+                << 4294967000u << 179704u << 3000u << 6000u << 2704u << 182704u;
+        QTest::newRow("longest pause that can be told")
+                << 0u << 180000u << 1000u << 4294967295u << 4294966295u << 178999u;
+    }
+
+    void resumedRun()
+    {
+        QFETCH(uint, start);
+        QFETCH(uint, deadline);
+        QFETCH(uint, pausedAt);
+        QFETCH(uint, resumedAt);
+        QFETCH(uint, newStart);
+        QFETCH(uint, newDeadline);
+        const F_Brev::RunTicks run = F_Brev::ResumedRun({start, deadline}, pausedAt, resumedAt);
+        QCOMPARE(run.start, newStart);
+        QCOMPARE(run.deadline, newDeadline);
+        // The run keeps its length.
+        QCOMPARE(run.deadline - run.start, deadline - start);
+    }
+
+    // Paused, the time shown holds for as long as the pause lasts, the title says so, the progress stays and the
+    // end does not come; resumed, the run ends exactly the time paused later than it would have.
+    void pause_holdsTheTimeAndResumeEndsOnTime_data()
+    {
+        QTest::addColumn<uint>("startTick");
+        QTest::addColumn<uint>("pauseAfter");
+        QTest::addColumn<uint>("pausedFor");
+        const uint beforeWrap = 4294967295u - 60000u;
+        QTest::newRow("3 s after 1.5 s") << 5000u << 1500u << 3000u;
+        QTest::newRow("a minute in the last second") << 5000u << 179500u << 60000u;
+        QTest::newRow("tick count wraps while paused") << beforeWrap << 50000u << 20000u;
+        QTest::newRow("paused past the old deadline") << 5000u << 1000u << 400000u;
+        QTest::newRow("paused right at Start") << 5000u << 0u << 3000u;
+    }
+
+    void pause_holdsTheTimeAndResumeEndsOnTime()
+    {
+        QFETCH(uint, startTick);
+        QFETCH(uint, pauseAfter);
+        QFETCH(uint, pausedFor);
+        Countdown &c = countdown(180);
+        startAndTickAt(c, startTick, pauseAfter);
+        const QString held = m_display;
+        const QStringList progressBefore = m_progress;
+        c.Pause();
+        QVERIFY(c.Paused());
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [%1] (paused)").arg(held));
+        for (std::uint32_t waited = 0; waited <= pausedFor; waited += 200) {
+            m_now = startTick + pauseAfter + waited;
+            c.Tick();
+            QCOMPARE(m_display, held);
+            QVERIFY(c.Running());
+        }
+        QCOMPARE(m_progress, progressBefore);
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [%1] (paused)").arg(held));
+        m_now = startTick + pauseAfter + pausedFor;
+        c.Resume();
+        QVERIFY(!c.Paused());
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [%1]").arg(held));
+        m_now = startTick + 180000u + pausedFor - 1;
+        c.Tick();
+        QVERIFY(c.Running());
+        QCOMPARE(m_display, QStringLiteral("00:01"));
+        m_now += 1;
+        c.Tick();
+        QVERIFY(!c.Running());
+        QCOMPARE(m_display, QStringLiteral("00:00"));
+    }
+
+    // Pause and resume change nothing where there is nothing to hold or to let go; Stop ends a paused countdown,
+    // and the next Start counts unpaused.
+    void pause_onlyWhereItMeansSomething()
+    {
+        Countdown &c = countdown(180);
+        c.Pause();
+        QVERIFY(!c.Paused());
+        c.Resume();
+        QVERIFY(!c.Running());
+        QCOMPARE(m_events, QStringList());
+
+        startAndTickAt(c, 1000, 2000);
+        c.Resume();
+        QCOMPARE(c.StartTick(), 1000u);
+        c.Pause();
+        m_now += 5000;
+        // A second pause does not move the moment held.
+        c.Pause();
+        m_now += 5000;
+        c.Resume();
+        QCOMPARE(c.StartTick(), 11000u);
+        QCOMPARE(c.DeadlineTick(), 191000u);
+
+        c.Pause();
+        m_events.clear();
+        c.Stop([this] { m_events << "buttons"; });
+        QVERIFY(!c.Running());
+        QVERIFY(!c.Paused());
+        QCOMPARE(m_events, QStringList({"buttons", "display 03:00", "title Brevolo", "pump"}));
+        c.Start();
+        QVERIFY(!c.Paused());
+
+        // Past the deadline the pause is refused: the next tick ends the run.
+        m_now = c.StartTick() + 180000;
+        c.Pause();
+        QVERIFY(!c.Paused());
+        c.Tick();
+        QVERIFY(!c.Running());
+    }
+
+    void pause_markInTheLanguage()
+    {
+        Countdown &c = countdown(90);
+        c.SetPausedMark(QStringLiteral("пауза"));
+        startAndTickAt(c, 0, 0);
+        c.Pause();
+        QCOMPARE(m_title, QStringLiteral("Brevolo - [01:30] (пауза)"));
+    }
+
+    // A preset chosen by name is shown as a step shows it; not while counting.
+    void choosePreset_showsItWhileIdleOnly()
+    {
+        Countdown &c = countdown(180);
+        c.ChoosePreset(120);
+        QCOMPARE(c.PresetSeconds(), 120u);
+        QCOMPARE(m_events, QStringList({"display 02:00", "title Brevolo", "pump"}));
+        c.Start();
+        m_events.clear();
+        c.ChoosePreset(240);
+        QCOMPARE(c.PresetSeconds(), 120u);
+        QCOMPARE(m_events, QStringList());
+    }
+
+    // Where the alert asks for another run, it starts at once as Start starts (minimised), counts its own time
+    // while the preset stays, and its end brings the alert again; without the request the window closes.
+    void anotherRun_afterTheAlert()
+    {
+        CountdownHooks hooks = fakeHooks();
+        QList<std::optional<std::uint32_t>> requests{60u, std::nullopt};
+        hooks.anotherRun = [&requests, this] {
+            m_events << "another?";
+            return requests.takeFirst();
+        };
+        hooks.runBegins = [this] { m_events << "run begins " + runningState(); };
+        m_countdown.emplace(hooks, QChar(u':'));
+        m_countdown->SetSavedTitle(QStringLiteral("Brevolo"));
+        m_countdown->SetPresetSeconds(180);
+        Countdown &c = *m_countdown;
+        m_now = 1000;
+        c.Start();
+        m_now = 1000 + 180000;
+        m_events.clear();
+        c.Tick();
+        QCOMPARE(m_events,
+                 QStringList({"display 00:00", "title Brevolo - [00:00]", "pump", "restore running=0",
+                              "alert running=0", "another?", "run begins running=1", "pause 200", "minimize"}));
+        QVERIFY(c.Running());
+        QCOMPARE(c.RunSeconds(), 60u);
+        QCOMPARE(c.PresetSeconds(), 180u);
+        const std::uint32_t again = c.StartTick();
+        QCOMPARE(again, 181000u);
+        m_now = again + 1000;
+        c.Tick();
+        QCOMPARE(m_display, QStringLiteral("00:59"));
+        QCOMPARE(m_progress.last(), QStringLiteral("0.0167"));
+        m_now = again + 59999;
+        c.Tick();
+        QVERIFY(c.Running());
+        m_now = again + 60000;
+        m_events.clear();
+        c.Tick();
+        QVERIFY(!c.Running());
+        QCOMPARE(m_events.mid(m_events.size() - 3), QStringList({"alert running=0", "another?", "close running=0"}));
+        // Stop shows the preset, not the run's time.
+        c.Start();
+        QCOMPARE(c.RunSeconds(), 180u);
+        c.Stop();
+        QCOMPARE(m_display, QStringLiteral("03:00"));
+    }
+
     void emptyHooks_doNothing()
     {
         Countdown c(CountdownHooks{}, u':');

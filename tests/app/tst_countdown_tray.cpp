@@ -30,6 +30,17 @@ public:
         showWindow = std::move(showWindowAction);
         stop = std::move(stopAction);
     }
+    std::function<void()> pauseOrResume;
+    std::function<void()> steepAgain;
+    std::function<void()> oneMinuteMore;
+
+    void SetMoreActions(std::function<void()> pauseAction, std::function<void()> steepAgainAction,
+                        std::function<void()> oneMinuteMoreAction) override
+    {
+        pauseOrResume = std::move(pauseAction);
+        steepAgain = std::move(steepAgainAction);
+        oneMinuteMore = std::move(oneMinuteMoreAction);
+    }
     void Show(const platform::CountdownTrayState &state) override
     {
         shown << state;
@@ -285,6 +296,110 @@ private slots:
         const int hidden = f.tray->hidden;
         f.tray->stop();
         QCOMPARE(f.tray->hidden, hidden);
+    }
+
+    // Paused, the tray's label and tooltip say so, and the menu offers to resume; counting, to pause; once the
+    // time is up, another infusion and a minute more instead.
+    void texts_pauseAndAnotherRun_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pausedLabel");
+        QTest::addColumn<QString>("pause");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("steepAgain");
+        QTest::addColumn<QString>("oneMinuteMore");
+        QTest::newRow("English") << int(PxDialogs::English) << "02:59 (paused)"
+                                 << "Pause"
+                                 << "Resume"
+                                 << "Steep again"
+                                 << "+1 minute";
+        QTest::newRow("Czech") << int(PxDialogs::Czech) << "02:59 (pozastaveno)"
+                               << "Pozastavit"
+                               << "Pokračovat"
+                               << "Louhovat znovu"
+                               << "+1 minuta";
+        QTest::newRow("German") << int(PxDialogs::German) << "02:59 (angehalten)"
+                                << "Anhalten"
+                                << "Fortsetzen"
+                                << "Noch ein Aufguss"
+                                << "+1 Minute";
+        QTest::newRow("Spanish") << int(PxDialogs::Spanish) << "02:59 (en pausa)"
+                                 << "Pausar"
+                                 << "Reanudar"
+                                 << "Otra infusión"
+                                 << "+1 minuto";
+        QTest::newRow("Portuguese") << int(PxDialogs::Portuguese) << "02:59 (em pausa)"
+                                    << "Pausar"
+                                    << "Retomar"
+                                    << "Outra infusão"
+                                    << "+1 minuto";
+        QTest::newRow("French") << int(PxDialogs::French) << "02:59 (en pause)"
+                                << "Pause"
+                                << "Reprendre"
+                                << "Infuser à nouveau"
+                                << "+1 minute";
+        QTest::newRow("Italian") << int(PxDialogs::Italian) << "02:59 (in pausa)"
+                                 << "Pausa"
+                                 << "Riprendi"
+                                 << "Un'altra infusione"
+                                 << "+1 minuto";
+        QTest::newRow("Russian") << int(PxDialogs::Russian) << "02:59 (пауза)"
+                                 << "Пауза"
+                                 << "Продолжить"
+                                 << "Заварить ещё раз"
+                                 << "+1 минута";
+    }
+
+    void texts_pauseAndAnotherRun()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, pausedLabel);
+        QFETCH(QString, pause);
+        QFETCH(QString, resume);
+        QFETCH(QString, steepAgain);
+        QFETCH(QString, oneMinuteMore);
+        const auto lang = std::uint8_t(language);
+        const auto counting = CountdownTrayTexts({179, 180, false, false}, u':', lang);
+        QCOMPARE(counting.pauseText, pause);
+        QVERIFY(counting.steepAgainText.isEmpty() && counting.oneMinuteMoreText.isEmpty());
+        const auto paused = CountdownTrayTexts({179, 180, false, true}, u':', lang);
+        QCOMPARE(paused.label, pausedLabel);
+        QVERIFY(paused.toolTip.endsWith(pausedLabel.sliced(5)));
+        QVERIFY(paused.toolTip.contains(QStringLiteral("02:59")));
+        QCOMPARE(paused.pauseText, resume);
+        QCOMPARE(paused.labelGuide.size(), paused.label.size());
+        const auto ended = CountdownTrayTexts({0, 180, true, false}, u':', lang);
+        QVERIFY(ended.pauseText.isEmpty());
+        QCOMPARE(ended.steepAgainText, steepAgain);
+        QCOMPARE(ended.oneMinuteMoreText, oneMinuteMore);
+    }
+
+    // The tray's pause entry holds the countdown as the key does, and resumes it; the deadline moves by the time
+    // paused.
+    void mainWindow_pauseFromTheTray()
+    {
+        Fixture f;
+        f.window->show();
+        const std::uint32_t start = f.now;
+        f.window->BBStartClick();
+        QVERIFY(f.tray->pauseOrResume);
+        f.tickAt(1000, start);
+        QCOMPARE(f.tray->shown.last().pauseText, QStringLiteral("Pause"));
+        f.tray->pauseOrResume();
+        QVERIFY(f.window->countdown().Paused());
+        QCOMPARE(f.tray->shown.last().label, QStringLiteral("02:59 (paused)"));
+        QCOMPARE(f.tray->shown.last().pauseText, QStringLiteral("Resume"));
+        f.tickAt(61000, start);
+        QCOMPARE(f.tray->shown.last().label, QStringLiteral("02:59 (paused)"));
+        f.tray->pauseOrResume();
+        QVERIFY(!f.window->countdown().Paused());
+        QCOMPARE(f.tray->shown.last().label, QStringLiteral("02:59"));
+        f.tickAt(239999, start);
+        QVERIFY(f.window->countdown().Running());
+        QCOMPARE(f.tray->shown.last().label, QStringLiteral("00:01"));
+        f.tickAt(240000, start);
+        QVERIFY(f.duringAlert.has_value());
+        QVERIFY(!f.window->countdown().Running());
     }
 };
 

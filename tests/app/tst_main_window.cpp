@@ -1,5 +1,6 @@
 #include "app/F_Brev.h"
 #include "app/GlyphButton.h"
+#include "app/TimeText.h"
 #include "common/ApplicationTitle.h"
 #include "common/PxDialogs.h"
 #include "display/QuelvorLiquidIndicator.h"
@@ -13,6 +14,9 @@
 #include <QWindow>
 #include <QFrame>
 #include <QLabel>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +45,10 @@ struct Fixture
     QString titleUnderAlert;
     std::shared_ptr<SessionEndRecorder> sessionEnd = std::make_shared<SessionEndRecorder>();
     std::unique_ptr<TFBrev> window;
+    // What the user does while the alert is open, and the names given when the time is saved as a tea.
+    std::function<void()> duringAlert;
+    int alertsClosed = 0;
+    QStringList teaNames;
 
     explicit Fixture(QStringList extraArguments = {})
     {
@@ -56,6 +64,14 @@ struct Fixture
             if (window && window->windowHandle())
                 titleUnderAlert = window->windowHandle()->title();
             sessionEnd->calls << QStringLiteral("alert");
+            if (duringAlert)
+                duringAlert();
+        };
+        setup.closeAlert = [this] { ++alertsClosed; };
+        setup.askTeaName = [this](QWidget *, const QString &, const QString &) -> std::optional<QString> {
+            if (teaNames.isEmpty())
+                return std::nullopt;
+            return teaNames.takeFirst();
         };
         setup.sessionEnd = sessionEnd;
         window = std::make_unique<TFBrev>(std::move(setup));
@@ -84,6 +100,38 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
+
+// The entries of a menu as their texts, "---" for a separator, "[x]" or "[ ]" before a checkable one, a submenu's
+// entries in brackets after its title.
+QStringList entriesOf(const QMenu &menu)
+{
+    QStringList entries;
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator()) {
+            entries << QStringLiteral("---");
+            continue;
+        }
+        QString text = action->text();
+        if (action->isCheckable())
+            text.prepend(action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] "));
+        if (!action->isEnabled())
+            text.prepend(QStringLiteral("(off) "));
+        if (action->menu())
+            text += QStringLiteral(" {") + entriesOf(*action->menu()).join(QStringLiteral(" | ")) + u'}';
+        entries << text;
+    }
+    return entries;
+}
+
+QAction *entryNamed(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == text)
+            return action;
+    qWarning() << "no entry" << text << "in" << entriesOf(menu);
+    static QAction none;
+    return &none;
+}
 
 const QList<bool> idleButtons{true, true, true, false};
 const QList<bool> runningButtons{false, false, false, true};
@@ -406,6 +454,313 @@ private slots:
         QCOMPARE(f.shown(), QStringLiteral("03:00"));
         QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
         QCOMPARE(QApplication::focusWidget() == f.window->BBStart() || !f.window->isActiveWindow(), true);
+    }
+
+    // P pauses and resumes while counting (so does the Pause key); with Ctrl, Alt or Meta it does not, and while
+    // idle it goes on to the focused control as before.
+    void pauseKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("P") << int(Qt::Key_P) << 0 << true << true;
+        QTest::newRow("Shift+P") << int(Qt::Key_P) << int(Qt::ShiftModifier) << true << true;
+        QTest::newRow("Pause key") << int(Qt::Key_Pause) << 0 << true << true;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << true << false;
+        QTest::newRow("Q") << int(Qt::Key_Q) << 0 << true << false;
+        QTest::newRow("P idle") << int(Qt::Key_P) << 0 << false << false;
+        QTest::newRow("Pause key idle") << int(Qt::Key_Pause) << 0 << false << false;
+    }
+
+    void pauseKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, running);
+        QFETCH(bool, paused);
+        Fixture f;
+        f.window->show();
+        if (running)
+            f.window->BBStartClick();
+        QWidget *focused = running ? static_cast<QWidget *>(f.window->BBStop()) : f.window->BBStart();
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.window->countdown().Paused(), paused);
+        QCOMPARE(f.window->countdown().Running(), running);
+        QCOMPARE(f.preset(), 180u);
+        if (paused) {
+            QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QVERIFY(!f.window->countdown().Paused());
+        }
+    }
+
+    // Paused, the display and the title hold the time, marked, on the window the task bar lists; Stop works and
+    // the next Start counts unpaused. Resumed, the end comes the time paused later.
+    void pause_holdsTheTimeAndStopWorks()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBStartClick();
+        f.now += 1000;
+        f.window->TimerTimer();
+        QTest::keyClick(f.window.get(), Qt::Key_P);
+        QVERIFY(f.window->countdown().Paused());
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [02:59] (paused)"));
+        QVERIFY(f.window->windowHandle());
+        QCOMPARE(f.window->windowHandle()->title(), QStringLiteral("Brevolo - [02:59] (paused)"));
+        f.now += 5000;
+        f.window->TimerTimer();
+        QCOMPARE(f.shown(), QStringLiteral("02:59"));
+        QCOMPARE(f.buttons(), runningButtons);
+        f.window->BBStopClick();
+        QVERIFY(!f.window->countdown().Paused());
+        QCOMPARE(f.buttons(), idleButtons);
+        QCOMPARE(f.shown(), QStringLiteral("03:00"));
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
+
+        const std::uint32_t start = f.now;
+        f.window->BBStartClick();
+        QVERIFY(!f.window->countdown().Paused());
+        f.now = start + 100000;
+        f.window->TimerTimer();
+        f.window->PauseClick();
+        f.now = start + 103000;
+        f.window->TimerTimer();
+        QCOMPARE(f.shown(), QStringLiteral("01:20"));
+        f.window->PauseClick();
+        QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo - [01:20]"));
+        f.now = start + 182999;
+        f.window->TimerTimer();
+        QCOMPARE(f.alerts, 0);
+        QCOMPARE(f.shown(), QStringLiteral("00:01"));
+        f.now = start + 183000;
+        f.window->TimerTimer();
+        QCOMPARE(f.alerts, 1);
+    }
+
+    // Idle, the menu offers the teas with their times, saving the time, removing a tea and the reminder; a tea
+    // chosen sets the preset as a step would, and it is saved at exit, the list itself left unwritten.
+    void contextMenu_choosesATea()
+    {
+        {
+            Fixture f;
+            f.window->show();
+            // The menu is the window's child: it goes before the window does.
+            auto menu = f.window->ContextMenu();
+            QCOMPARE(menu->accessibleName(), QStringLiteral("Teas"));
+            QCOMPARE(entriesOf(*menu),
+                     QStringList({"Green tea\t02:00", "White tea\t04:30", "Oolong\t03:00", "Black tea\t04:00",
+                                  "Rooibos\t05:00", "Herbal tea\t06:00", "---", "Save this time as a tea…",
+                                  "Remove a tea {Green tea | White tea | Oolong | Black tea | Rooibos | Herbal tea}",
+                                  "---", "[ ] Chime every minute until OK"}));
+            entryNamed(*menu, QStringLiteral("White tea\t04:30"))->trigger();
+            QCOMPARE(f.preset(), 270u);
+            QCOMPARE(f.shown(), QStringLiteral("04:30"));
+            QCOMPARE(PxUtils::ApplicationTitle(), QStringLiteral("Brevolo"));
+            QVERIFY(QFileInfo::exists(f.savedFile()));
+            menu.reset();
+            f.window.reset();
+            const platform::SettingsStore store(f.savedFile());
+            QCOMPARE(store.readDword(QStringLiteral("Preset")), std::optional<std::uint32_t>(270));
+            QCOMPARE(store.readGroup(QStringLiteral("Teas")), std::nullopt);
+        }
+        // From the command line's preset nothing is saved, a tea chosen included.
+        Fixture f({QStringLiteral("2:30")});
+        entryNamed(*f.window->ContextMenu(), QStringLiteral("Oolong\t03:00"))->trigger();
+        QCOMPARE(f.preset(), 180u);
+        f.window.reset();
+        QCOMPARE(platform::SettingsStore(f.savedFile()).readDword(QStringLiteral("Preset")), std::nullopt);
+    }
+
+    // The time saved under a name, kept as typed, and a tea removed go into the settings file at once, where a
+    // Qt program reads them as an array, and the next window offers them.
+    void contextMenu_savesAndRemovesTeas()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBDecClick();
+        f.teaNames = QStringList{QStringLiteral("Sencha=1;Пуэр & more"), QStringLiteral("GREEN TEA")};
+        entryNamed(*f.window->ContextMenu(), QStringLiteral("Save this time as a tea…"))->trigger();
+        f.window->BBDecClick();
+        entryNamed(*f.window->ContextMenu(), QStringLiteral("Save this time as a tea…"))->trigger();
+        {
+            const auto menu = f.window->ContextMenu();
+            QAction *remove = entryNamed(*menu, QStringLiteral("Remove a tea"));
+            QVERIFY(remove && remove->menu());
+            entryNamed(*remove->menu(), QStringLiteral("Oolong"))->trigger();
+        }
+        // Cancelled: nothing changes.
+        entryNamed(*f.window->ContextMenu(), QStringLiteral("Save this time as a tea…"))->trigger();
+        {
+            QSettings settings(f.savedFile(), QSettings::IniFormat);
+            QCOMPARE(settings.beginReadArray(QStringLiteral("Teas")), 6);
+            settings.setArrayIndex(5);
+            QCOMPARE(settings.value(QStringLiteral("Name")).toString(), QStringLiteral("Sencha=1;Пуэр & more"));
+            QCOMPARE(settings.value(QStringLiteral("Seconds")).toInt(), 165);
+            settings.setArrayIndex(0);
+            QCOMPARE(settings.value(QStringLiteral("Shipped")).toString(), QStringLiteral("green"));
+            QCOMPARE(settings.value(QStringLiteral("Seconds")).toInt(), 150);
+        }
+        f.window.reset();
+        const auto menu = [&f] {
+            MainWindowSetup setup;
+            setup.arguments = QStringList{QStringLiteral("brevolo")};
+            setup.programPath = QCoreApplication::applicationFilePath();
+            setup.store = platform::SettingsStore(f.savedFile());
+            setup.timeSeparator = u':';
+            setup.tray = nullptr;
+            TFBrev window(std::move(setup));
+            return entriesOf(*window.ContextMenu());
+        }();
+        QCOMPARE(menu.mid(0, 6),
+                 QStringList({"Green tea\t02:30", "White tea\t04:30", "Black tea\t04:00", "Rooibos\t05:00",
+                              "Herbal tea\t06:00", "Sencha=1;Пуэр && more\t02:45"}));
+    }
+
+    // A time a tea cannot keep (a saved 0) cannot be saved as one; a list emptied stays empty.
+    void contextMenu_limits()
+    {
+        Fixture f;
+        f.window.reset();
+        const platform::SettingsStore store(f.savedFile());
+        QVERIFY(store.writeGroup(QStringLiteral("Teas"), {{QStringLiteral("size"), QStringLiteral("0")}}));
+        QVERIFY(store.writeDword(QStringLiteral("Preset"), 0));
+        MainWindowSetup setup;
+        setup.arguments = QStringList{QStringLiteral("brevolo")};
+        setup.programPath = QCoreApplication::applicationFilePath();
+        setup.store = store;
+        setup.timeSeparator = u':';
+        setup.tray = nullptr;
+        TFBrev window(std::move(setup));
+        QCOMPARE(entriesOf(*window.ContextMenu()),
+                 QStringList({"(off) Save this time as a tea…", "(off) Remove a tea {}", "---",
+                              "[ ] Chime every minute until OK"}));
+    }
+
+    // Counting, the menu offers pause or resume alone.
+    void contextMenu_whileCountingOnlyPause()
+    {
+        Fixture f;
+        f.window->show();
+        f.window->BBStartClick();
+        auto menu = f.window->ContextMenu();
+        QCOMPARE(entriesOf(*menu), QStringList({"Pause"}));
+        menu->actions().first()->trigger();
+        QVERIFY(f.window->countdown().Paused());
+        QCOMPARE(entriesOf(*f.window->ContextMenu()), QStringList({"Resume"}));
+    }
+
+    // The reminder is off by default and kept in the settings file once set.
+    void contextMenu_reminderIsKept()
+    {
+        Fixture f;
+        QVERIFY(!f.window->ReminderOn());
+        const auto menu = f.window->ContextMenu();
+        QAction *reminder = entryNamed(*menu, QStringLiteral("Chime every minute until OK"));
+        QVERIFY(reminder && !reminder->isChecked());
+        reminder->trigger();
+        QVERIFY(f.window->ReminderOn());
+        QCOMPARE(platform::SettingsStore(f.savedFile()).readDword(QStringLiteral("Reminder")),
+                 std::optional<std::uint32_t>(1));
+        QCOMPARE(QSettings(f.savedFile(), QSettings::IniFormat).value(QStringLiteral("Reminder")).toInt(), 1);
+    }
+
+    // The menu opens with the right button on the window and from the keyboard (Shift+F10), not on a step button,
+    // where the right button repeats the step.
+    void contextMenu_opensWhereItShould_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right button on the display") << "display" << true;
+        QTest::newRow("right button on the window") << "window" << true;
+        QTest::newRow("right button on a step button") << "step" << false;
+        QTest::newRow("Shift+F10") << "Shift+F10" << true;
+        QTest::newRow("Menu key on a step button") << "menu key on step" << true;
+    }
+
+    void contextMenu_opensWhereItShould()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, opens);
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QString opened;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, [&opened] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                opened = popup->accessibleName();
+                popup->close();
+            }
+        });
+        closer.start();
+        const auto menuEvent = [](QWidget *target, QContextMenuEvent::Reason reason) {
+            QContextMenuEvent event(reason, target->rect().center(), target->mapToGlobal(target->rect().center()));
+            QApplication::sendEvent(target, &event);
+        };
+        if (how == "display")
+            menuEvent(f.window->LCD(), QContextMenuEvent::Mouse);
+        else if (how == "window")
+            menuEvent(f.window.get(), QContextMenuEvent::Mouse);
+        else if (how == "step")
+            menuEvent(f.window->BBInc(), QContextMenuEvent::Mouse);
+        else if (how == "menu key on step")
+            menuEvent(f.window->BBDec(), QContextMenuEvent::Keyboard);
+        else
+            QTest::keyClick(f.window->BBStart(), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(60);
+        QCOMPARE(opened, opens ? QStringLiteral("Teas") : QString());
+        QCOMPARE(f.preset(), 180u);
+    }
+
+    // "Steep again" and "+1 minute" while the alert is open close it and start that time at once, minimised, as
+    // Start does; the next end brings the alert again, and without another request the window closes.
+    void anotherRun_fromTheAlert_data()
+    {
+        QTest::addColumn<bool>("oneMinute");
+        QTest::addColumn<uint>("seconds");
+        QTest::newRow("Steep again") << false << 180u;
+        QTest::newRow("+1 minute") << true << 60u;
+    }
+
+    void anotherRun_fromTheAlert()
+    {
+        QFETCH(bool, oneMinute);
+        QFETCH(uint, seconds);
+        Fixture f;
+        f.window->show();
+        // Outside the alert nothing happens.
+        f.window->SteepAgainClick();
+        f.window->OneMinuteMoreClick();
+        QVERIFY(!f.window->countdown().Running());
+        f.duringAlert = [&f, oneMinute] {
+            f.duringAlert = nullptr;
+            if (oneMinute)
+                f.window->OneMinuteMoreClick();
+            else
+                f.window->SteepAgainClick();
+        };
+        f.window->BBStartClick();
+        f.now += 180000;
+        f.window->TimerTimer();
+        QCOMPARE(f.alerts, 1);
+        QCOMPARE(f.alertsClosed, 1);
+        QVERIFY(f.window->countdown().Running());
+        QVERIFY(f.window->isVisible());
+        QVERIFY(f.window->isMinimized());
+        QCOMPARE(f.buttons(), runningButtons);
+        QCOMPARE(f.window->countdown().RunSeconds(), seconds);
+        QCOMPARE(f.preset(), 180u);
+        f.now += 1000;
+        f.window->TimerTimer();
+        QCOMPARE(f.shown(), TimeText(seconds - 1, u':'));
+        f.now += seconds * 1000 - 1000;
+        f.window->TimerTimer();
+        QCOMPARE(f.alerts, 2);
+        QVERIFY(!f.window->countdown().Running());
+        QVERIFY(!f.window->isVisible());
     }
 
     // Holding the left button a little over a second: four repeats from the second tick on, and the click.

@@ -21,7 +21,9 @@ brevolo-shell-probe (shell_data/), which also gives it the shell's own keyboard 
   E  "brevolo 0:05 /START": the tray item in the top bar through GNOME's AppIndicator extension: the cup with the
      pie and the remaining time as a label that follows the countdown (screenshot of the top bar); GTK finds its
      picture and, asked for a one-colour icon, its symbolic form (gtk_icon_lookup.py); it asks for attention once
-     the time is up and goes when the alert is closed.
+     the time is up and goes when the alert is closed;
+  F  "brevolo 0:02 /START": "Steep again" pressed in the shell's banner closes the alert and counts the 2 s again
+     with the main window minimised; a second notice comes, and OK in its banner ends the program.
 Prints one "ok"/"FAIL" line a check and the measured times; exit status 1 when a check failed.
 """
 import json
@@ -335,12 +337,13 @@ class Runs:
                               f"A: the notification comes from the desktop entry: '{source.get('title')}', icon "
                               f"{source.get('appIconFile')}", json.dumps(tray))
             self.report.check(notification.get("title") == MESSAGE and notification.get("urgency") == "CRITICAL"
-                              and notification.get("actions") == ["OK"] and
+                              and notification.get("actions") == ["OK", "Steep again", "+1 minute"] and
                               str(notification.get("iconFile", "")).startswith(str(icons)),
                               f"A: '{notification.get('title')}', urgency {notification.get('urgency')}, actions "
                               f"{notification.get('actions')}", json.dumps(tray))
-            self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK"] and tray["banner"]["expanded"],
-                              "A: the banner shows the OK button", json.dumps(tray["banner"]))
+            self.report.check(tray["banner"] and tray["banner"]["buttons"] == ["OK", "Steep again", "+1 minute"]
+                              and tray["banner"]["expanded"],
+                              "A: the banner shows the OK, Steep again and +1 minute buttons", json.dumps(tray["banner"]))
             # OK while the chime rings, after its four notes; run B, on the same desktop, counts the notices.
             recording.wait_chime()
 
@@ -444,6 +447,39 @@ class Runs:
         finally:
             program.stop()
 
+    def run_f(self):
+        print("# F: brevolo 0:02 /START, Steep again in the banner, then OK", flush=True)
+        recording = Recording(self.record_script, self.listen, self.work / "run-f.s16")
+        program = self.start("f", ["0:02", "/START"])
+        try:
+            shown = self.to_banner("F", program, recording)
+            if not shown:
+                return
+            before = now_ms()
+            self.report.check(self.shell.click_banner_button("Steep again"), "F: Steep again pressed in the banner")
+            pressed = self.pressed("click", before)
+            gone = wait_until(5, lambda: all(w["id"] != shown["id"] for w in program.windows(self.shell)))
+            self.report.check(gone, "F: the alert window goes", json.dumps(program.windows(self.shell)))
+            counting = wait_until(5, lambda: next((w for w in program.windows(self.shell) if w["minimized"] and
+                                                   COUNTING_TITLE.match(w["title"] or "")), None))
+            self.report.check(counting, "F: the main window counts again, minimised",
+                              json.dumps(program.windows(self.shell)))
+            again = wait_until(8, lambda: first(self.shell.events(), "notification-added",
+                                                lambda e: e["source"] == APP_NAME and e["title"] == MESSAGE,
+                                                after=pressed))
+            if self.report.check(again, "F: a second notice comes"):
+                self.report.check(again["t"] - pressed >= 1800.0,
+                                  f"F: the second notice {again['t'] - pressed:.0f} ms after the press (2 s again)")
+            banner = wait_until(5, lambda: first(self.shell.events(), "banner",
+                                                 lambda e: e["state"] == "SHOWN" and e["source"] == APP_NAME,
+                                                 after=pressed))
+            if self.report.check(banner, "F: its banner is shown"):
+                self.report.check(self.shell.click_banner_button("OK"), "F: OK pressed in the second banner")
+                self.ended("F", program)
+        finally:
+            program.stop()
+            recording.stop()
+
     def run_e(self):
         print("# E: brevolo 0:05 /START, the tray item in the top bar", flush=True)
         uuid = "ubuntu-appindicators@ubuntu.com"
@@ -513,7 +549,7 @@ def main():
     brevolo, listen, record_script, work, pictures = sys.argv[1:6]
     runs = Runs(brevolo, listen, record_script, work, pictures)
     if runs.settle():
-        for run in (runs.run_a, runs.run_b, runs.run_c, runs.run_d, runs.run_e):
+        for run in (runs.run_a, runs.run_b, runs.run_c, runs.run_d, runs.run_e, runs.run_f):
             run()
     print("timings (ms from the deadline):", json.dumps(runs.timings), flush=True)
     if runs.report.failures:

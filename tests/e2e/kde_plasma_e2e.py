@@ -24,6 +24,7 @@ watcher, has finished starting. What only the compositor decides (where the aler
 checked. A program that has not ended 10 s after its dismissal is reported with its stack (gdb), KWin's window list
 and its log. Prints one "ok"/"FAIL" line a check and the measured times; exit status 1 when a check failed.
 """
+import collections
 import json
 import os
 import re
@@ -82,6 +83,34 @@ class Screenshot:
         if not found:
             return None
         return (sum(x for x, _ in found) / len(found), sum(y for _, y in found) / len(found), len(found))
+
+    def buttons(self, area, min_width=20):
+        """The centres of the push buttons in a row inside the area (x, y, width, height), left to right. Breeze
+        draws a button's face near white on the popup's grey-blue, so a button is a run of near-white pixels at
+        least `min_width` wide; the row of buttons is where most such runs stand side by side (rows through the
+        label rows break the runs, differently on each row, while the rows above and below a label show the same
+        runs), and a button's middle lies half-way between the first and last of those rows."""
+        x0, y0, w, h = (round(v) for v in area)
+        x0, y0 = max(x0, 0), max(y0, 0)
+        x1, y1 = min(x0 + w, self.width), min(y0 + h, self.height)
+        rows = {}
+        for y in range(y0, y1):
+            runs, start = [], None
+            for x in range(x0, x1 + 1):
+                bright = x < x1 and min(self.pixel(x, y)) >= 0xf8
+                if bright and start is None:
+                    start = x
+                elif not bright and start is not None:
+                    if x - start >= min_width:
+                        runs.append((start, x))
+                    start = None
+            if runs:
+                rows[y] = tuple(runs)
+        if not rows:
+            return []
+        faces = collections.Counter(rows.values()).most_common(1)[0][0]
+        level = [y for y, runs in rows.items() if runs == faces]
+        return [((a + b) / 2, (level[0] + level[-1]) / 2) for a, b in faces]
 
 
 class KWin:
@@ -674,10 +703,18 @@ class Runs:
                                   f"half-way and at the end")
             if not popup:
                 return
-            # Plasma lays the popup's action out at its bottom right: OK's middle is 20 pixels inside that corner.
-            x, y, w, h = popup["frame"]
+            # Plasma lays the popup's actions out in a row at its bottom right: OK, "Steep again", "+1 minute".
+            # Where it draws them depends on its font and theme, and the popup is drawn up to its own height away
+            # from the frame KWin last reported (68 pixels lower here), so OK is found in the screenshot, around
+            # that frame: the first of the three buttons.
+            x, y, w, h = self.latest(popup)["frame"]
+            buttons = shot.buttons((x, y - h, w, 3 * h))
+            self.report.check(len(buttons) == 3, f"A: Plasma's popup shows three buttons at {buttons} "
+                                                 f"(frame {popup['frame']})")
+            if len(buttons) != 3:
+                return
             before = now_ms()
-            self.report.check(self.input.click(x + w - 20, y + h - 20), "A: OK clicked in Plasma's popup")
+            self.report.check(self.input.click(*buttons[0]), f"A: OK clicked in Plasma's popup at {buttons[0]}")
             self.ended("A", program)
             self.withdrawn("A", popup, before)
             self.item_gone("A", program)
@@ -772,9 +809,9 @@ class Runs:
             time.sleep(0.3)
             self.picture("E", "kde-plasma-tray-menu.png", crop=(menu["frame"][0] - 40, menu["frame"][1] - 10,
                                                                  menu["frame"][2] + 80, SCREEN[1] - menu["frame"][1] + 10))
-            # Two entries: Stop is the lower one.
+            # Three entries while counting (the window, Pause, Stop): Stop is the lowest.
             x, y, w, h = menu["frame"]
-            self.input.click(x + w / 2, y + h * 3 / 4)
+            self.input.click(x + w / 2, y + h * 5 / 6)
             stopped = wait_until(3, lambda: self.kwin.first("title", lambda e: e["id"] == main["id"] and
                                                             IDLE_TITLE.match(e["title"]), after=since))
             self.report.check(stopped, "E: Stop from the menu stops the countdown (the window's title is its "

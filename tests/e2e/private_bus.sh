@@ -150,9 +150,9 @@ withdrawn() {
 }
 
 # Checks the record FILE of one countdown of SECONDS to the alert, printing ok/FAIL lines marked LABEL: one
-# notification with the alert's English texts, the action "OK" and critical urgency; launcher-entry progress for
-# example.vantreo.brevolo.desktop rising from 0 below 1 while counting, at most once a second of the countdown, and
-# cleared last.
+# notification with the alert's English texts, the actions "OK", "Steep again" and "+1 minute" and critical
+# urgency; launcher-entry progress for example.vantreo.brevolo.desktop rising from 0 below 1 while counting, at
+# most once a second of the countdown, and cleared last.
 record_check() {
   "$e2e_python" - "$1" "$2" "$3" <<'PY'
 import json, sys
@@ -166,7 +166,8 @@ if len(notes) != 1:
     problems.append(f"{len(notes)} notifications, not 1")
 else:
     n = notes[0]
-    want = {"app_name": "Brevolo", "app_icon": "brevolo", "summary": "Your tea is prepared", "actions": ["ok", "OK"]}
+    want = {"app_name": "Brevolo", "app_icon": "brevolo", "summary": "Your tea is prepared",
+            "actions": ["ok", "OK", "steep-again", "Steep again", "one-minute-more", "+1 minute"]}
     problems += [f"{k} is {n[k]!r}, not {v!r}" for k, v in want.items() if n[k] != v]
     if n["hints"].get("urgency") != 2 or n["hint_types"].get("urgency") != "Byte":
         problems.append(f"urgency {n['hints'].get('urgency')!r} of type {n['hint_types'].get('urgency')}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots on a private Xvfb with openbox: the idle main window (03:00, nothing saved yet),
 # once as on a screen of 100 % and once of 200 % (QT_SCALE_FACTOR=2), and the alert window at the end of a
-# one-second countdown, each cropped to the window with its frame.
+# one-second countdown, each cropped to the window with its frame; and the context menu open on the idle main
+# window, with the window beside it.
 # Run by hand after a change that shows; not part of ctest, since it writes into the source tree.
 # Usage: tests/e2e/screenshots.sh PATH-TO-BREVOLO [OUTPUT-FOLDER]   (default: docs/images of this repository)
 set -euo pipefail
@@ -47,6 +48,35 @@ shoot_main() {
 
 shoot_main "$out/main-window.png" 1
 shoot_main "$out/main-window-2x.png" 2
+
+# The context menu, opened with the right button on the display: the window and the menu below it.
+"$brevolo" >"$x_work/menu.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+main=$(x_wait_window_of "$pid" 15)
+wait_until 3 x_is_viewable "$main"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove "$((X + 104))" "$((Y + 40))" click 3
+wait_until 3 sh -c "[ \$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l) -ge 2 ]"
+xdotool key Down Down
+settle
+menu=""
+for id in $(xdotool search --onlyvisible --pid "$pid"); do
+  if [ "$((id))" -ne "$((main))" ]; then menu=$id; fi
+done
+read -r fx fy fw fh < <(x_frame_rect "$main")
+mw=$(xwininfo -id "$menu" | sed -n 's/^ *Width: *//p')
+mh=$(xwininfo -id "$menu" | sed -n 's/^ *Height: *//p')
+my=$(xwininfo -id "$menu" | sed -n 's/.*Absolute upper-left Y: *//p')
+mx=$(xwininfo -id "$menu" | sed -n 's/.*Absolute upper-left X: *//p')
+right=$(( (mx + mw > fx + fw ? mx + mw : fx + fw) + 4 ))
+bottom=$(( (my + mh > fy + fh ? my + mh : fy + fh) + 4 ))
+import -window root -crop "$((right - fx))x$((bottom - fy))+$fx+$fy" +repage -strip "$out/context-menu.png"
+echo "$out/context-menu.png: $((right - fx)) x $((bottom - fy)) pixels"
+xdotool key Escape
+wmctrl -i -c "$main"
+wait "$pid" || true
 
 "$brevolo" 0:01 /START >"$x_work/alert.log" 2>&1 &
 pid=$!

@@ -342,6 +342,49 @@ private slots:
         stopService(service);
     }
 
+    // Several actions go out in their order as key and label pairs; the one the user picks runs once, and no other
+    // runs after it.
+    void showActions_runsThePickedOneOnce_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("the first") << "ok"
+                                   << "ok";
+        QTest::newRow("another") << "steep-again"
+                                 << "steep-again";
+        QTest::newRow("the last") << "one-minute-more"
+                                  << "one-minute-more";
+        QTest::newRow("none of them") << "default"
+                                      << "";
+    }
+
+    void showActions_runsThePickedOneOnce()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, ran);
+        Service service = startService();
+        FreedesktopNotification notification(clientBus());
+        QStringList runs;
+        QList<platform::AlertAction> actions;
+        for (const char *key : {"ok", "steep-again", "one-minute-more"})
+            actions.append({QString::fromLatin1(key), QString::fromLatin1(key).toUpper(),
+                            [&runs, key] { runs << QString::fromLatin1(key); }});
+        notification.ShowActions(QStringLiteral("Your tea is prepared"), actions);
+        QVERIFY(QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }));
+        QVERIFY(clientHasTakenInAllFrom(service.bus));
+        QCOMPARE(service.object->notifyCalls.first().arguments().at(5).toStringList(),
+                 QStringList({"ok", "OK", "steep-again", "STEEP-AGAIN", "one-minute-more", "ONE-MINUTE-MORE"}));
+        const uint id = service.object->nextId - 1;
+        emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, picked});
+        QVERIFY(clientHasTakenInAllFrom(service.bus));
+        QCOMPARE(runs, ran.isEmpty() ? QStringList() : QStringList{ran});
+        for (const char *key : {"ok", "steep-again", "one-minute-more"})
+            emitSignal(service.bus, QStringLiteral("ActionInvoked"), {id, QString::fromLatin1(key)});
+        QVERIFY(clientHasTakenInAllFrom(service.bus));
+        QCOMPARE(runs, ran.isEmpty() ? QStringList{"ok"} : QStringList{ran});
+        stopService(service);
+    }
+
     void withdraw_closesOnceAndStopsTheAction()
     {
         Service service = startService();

@@ -410,6 +410,171 @@ private slots:
     }
 
     // The store owns plain keys only: any other name reads nothing and writes nothing.
+    // Names a person may give a tea, with what QSettings quotes or escapes in them.
+    static QStringList awkwardNames()
+    {
+        return {QStringLiteral("Green tea"),
+                QStringLiteral("a=b"),
+                QStringLiteral("x;y"),
+                QStringLiteral("Earl Grey, strong"),
+                QStringLiteral(" lead"),
+                QStringLiteral("trail "),
+                QStringLiteral("quote\"d"),
+                QStringLiteral("back\\slash"),
+                QStringLiteral("@at"),
+                QStringLiteral("@@two"),
+                QStringLiteral("@String(x)"),
+                QStringLiteral("tab\tline\nend"),
+                QString::fromUtf16(u"Пуэр Шу"),
+                QString::fromUtf16(u"玉露"),
+                QString::fromUtf16(u"🍵 cup"),
+                QStringLiteral("[Teas]"),
+                QStringLiteral("\\x41"),
+                QStringLiteral("\x01"
+                               "2"),
+                QString(QChar(0)) + QStringLiteral("7"),
+                QString()};
+    }
+
+    static QList<std::pair<QString, QString>> arrayOf(const QStringList &names)
+    {
+        QList<std::pair<QString, QString>> values;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            values.append({QStringLiteral("%1/Name").arg(i + 1), names[i]});
+            values.append({QStringLiteral("%1/Seconds").arg(i + 1), QString::number((i + 1) * 15)});
+        }
+        values.append({QStringLiteral("size"), QString::number(names.size())});
+        return values;
+    }
+
+    // A group written beside the preset reads in QSettings as the array it wrote, and every other value QSettings
+    // reads stays as it was, wherever the group's old lines stood.
+    void group_readByQSettingsAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("preset") << QByteArray("[General]\nPreset=150\n");
+        QTest::newRow("no line end at the end") << QByteArray("[General]\nPreset=150");
+        QTest::newRow("old group, longer")
+                << QByteArray("[General]\nPreset=150\n\n[Teas]\n1\\Name=A\n1\\Seconds=60\n2\\Name=B\n2\\Seconds=90\n"
+                              "3\\Name=C\n3\\Seconds=99\nsize=3\n");
+        QTest::newRow("old group between others, comments in it")
+                << QByteArray("[Other]\nx=1\n[Teas]\n; mine\n1\\Name=A\n1\\Seconds=60\nsize=1\n[More]\ny=2\n");
+        QTest::newRow("group's keys in [General]")
+                << QByteArray("[General]\nPreset=150\nTeas\\1\\Name=A ; note\nTeas\\size=1\nOther=3\n");
+        QTest::newRow("group's keys in another section")
+                << QByteArray("[%General]\nTeas\\size=4\n[Teas%5C1]\nName=B\n[General]\nPreset=150\n");
+        QTest::newRow("group's subsection") << QByteArray("[Teas\\1]\nName=B\nSeconds=60\n[Other]\nx=1\n");
+        QTest::newRow("group twice") << QByteArray("[Teas]\nsize=1\n[Other]\nx=1\n[Teas]\n1\\Name=C\n");
+        QTest::newRow("other case is another group") << QByteArray("[teas]\nsize=1\n1\\Name=low\n");
+        QTest::newRow("carriage returns") << QByteArray("[General]\r\nPreset=150\r\n[Teas]\r\nsize=0\r\n");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf"
+                                                       "Preset=150\n[Teas]\nsize=0\n");
+        QTest::newRow("open quote at the end") << QByteArray("[General]\nPreset=150\nOther=\"abc\n");
+        QTest::newRow("backslash at the end") << QByteArray("[General]\nPreset=150\nOther=abc\\");
+        QTest::newRow("comment at the end") << QByteArray("[General]\nPreset=150\n; last words");
+    }
+
+    void group_readByQSettingsAsWritten()
+    {
+        QFETCH(QByteArray, text);
+        const QStringList names = awkwardNames();
+        const auto values = arrayOf(names);
+        const auto withoutGroup = [](std::optional<QVariantMap> map) {
+            if (map)
+                map->removeIf([](const auto &item) { return item.key().startsWith(QLatin1String("Teas/")); });
+            return map;
+        };
+        const std::optional<QVariantMap> before = withoutGroup(qsettingsRead(text));
+        if (!text.isEmpty())
+            writeFile(text);
+        const SettingsStore store(path());
+        QVERIFY(store.writeGroup(QStringLiteral("Teas"), values));
+        const QByteArray written = fileContent();
+        QCOMPARE(withoutGroup(qsettingsRead(written)), before);
+        {
+            const QString oracle = m_dir->filePath(QStringLiteral("oracle-array.ini"));
+            QFile file(oracle);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(written);
+            file.close();
+            QSettings settings(oracle, QSettings::IniFormat);
+            QCOMPARE(settings.status(), QSettings::NoError);
+            QCOMPARE(settings.beginReadArray(QStringLiteral("Teas")), names.size());
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                settings.setArrayIndex(int(i));
+                const QVariant name = settings.value(QStringLiteral("Name"));
+                QCOMPARE(name.typeId(), int(QMetaType::QString));
+                QCOMPARE(name.toString(), names[i]);
+                QCOMPARE(settings.value(QStringLiteral("Seconds")).toInt(), int(i + 1) * 15);
+            }
+            settings.endArray();
+        }
+        QMap<QString, QString> expected;
+        for (const auto &[key, value] : values)
+            expected.insert(key, value);
+        QCOMPARE(store.readGroup(QStringLiteral("Teas")), std::optional(expected));
+        // The preset is read and saved as before beside the group.
+        QCOMPARE(store.readDword(QStringLiteral("Preset")),
+                 before && before->contains(QStringLiteral("Preset")) ? Dword(150) : Dword());
+        QVERIFY(store.writeDword(QStringLiteral("Preset"), 195));
+        QCOMPARE(store.readGroup(QStringLiteral("Teas")), std::optional(expected));
+        // Writing the same again changes no byte.
+        const QByteArray withPreset = fileContent();
+        QVERIFY(store.writeGroup(QStringLiteral("Teas"), values));
+        QCOMPARE(fileContent(), withPreset);
+    }
+
+    // A group too large to be read back is not written: the file, and the preset in it, stay as they were.
+    void group_tooLargeIsNotWritten()
+    {
+        writeFile("[General]\nPreset=150\n");
+        const SettingsStore store(path());
+        QList<std::pair<QString, QString>> values;
+        for (int i = 1; i <= 2000; ++i)
+            values.append({QStringLiteral("%1/Name").arg(i), QString(40, u'x')});
+        QVERIFY(!store.writeGroup(QStringLiteral("Teas"), values));
+        QCOMPARE(fileContent(), QByteArray("[General]\nPreset=150\n"));
+        values.resize(20);
+        QVERIFY(store.writeGroup(QStringLiteral("Teas"), values));
+        QCOMPARE(store.readDword(QStringLiteral("Preset")), Dword(150));
+    }
+
+    // A group QSettings wrote as an array reads as QSettings reads it; a file without the group reads as none.
+    void group_writtenByQSettings()
+    {
+        const QStringList names = awkwardNames();
+        {
+            QSettings settings(path(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Preset"), 150);
+            settings.beginWriteArray(QStringLiteral("Other"));
+            settings.setArrayIndex(0);
+            settings.setValue(QStringLiteral("Name"), QStringLiteral("not a tea"));
+            settings.endArray();
+        }
+        const SettingsStore store(path());
+        QCOMPARE(store.readGroup(QStringLiteral("Teas")), std::nullopt);
+        {
+            QSettings settings(path(), QSettings::IniFormat);
+            settings.beginWriteArray(QStringLiteral("Teas"));
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                settings.setArrayIndex(int(i));
+                settings.setValue(QStringLiteral("Name"), names[i]);
+                settings.setValue(QStringLiteral("Seconds"), int(i + 1) * 15);
+            }
+            settings.endArray();
+            // Values that are no texts are no part of what is read.
+            settings.setValue(QStringLiteral("Teas/List"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+            settings.setValue(QStringLiteral("Teas/Bytes"), QByteArray("ab"));
+        }
+        QMap<QString, QString> expected;
+        for (const auto &[key, value] : arrayOf(names))
+            expected.insert(key, value);
+        QCOMPARE(store.readGroup(QStringLiteral("Teas")), std::optional(expected));
+        QCOMPARE(store.readDword(QStringLiteral("Preset")), Dword(150));
+        QCOMPARE(store.readGroup(QStringLiteral("Te as")), std::nullopt);
+    }
+
     void nonPlainName_readsAndWritesNothing_data()
     {
         QTest::addColumn<QString>("name");

@@ -318,6 +318,53 @@ private slots:
         watcher->stop();
     }
 
+    // The further entries stand between the window's and Stop, each only while it has a text, and run their own
+    // action: pause while counting; the same time again and a minute more while the alert is open.
+    void furtherEntries_runTheirActions()
+    {
+        const auto watcher = startWatcher();
+        StatusNotifierCountdownTray tray(clientBus(), itemBus());
+        QStringList ran;
+        tray.SetActions([&ran] { ran << QStringLiteral("show"); }, [&ran] { ran << QStringLiteral("stop"); });
+        tray.SetMoreActions([&ran] { ran << QStringLiteral("pause"); }, [&ran] { ran << QStringLiteral("again"); },
+                            [&ran] { ran << QStringLiteral("minute"); });
+        CountdownTrayState counting = state(QStringLiteral("02:59"));
+        counting.pauseText = QStringLiteral("Pause");
+        tray.Show(counting);
+        QTRY_COMPARE(watcher->object->registered.size(), 1);
+        const QString name = tray.serviceName();
+        QDBusConnection probe = connect(QStringLiteral("tray"));
+        const QString menu = QStringLiteral("com.canonical.dbusmenu");
+        const auto labels = [&] {
+            const QDBusMessage reply = call(probe, name, QStringLiteral("/MenuBar"), menu, QStringLiteral("GetLayout"),
+                                            {0, -1, QStringList()});
+            QStringList texts;
+            for (const QVariant &child : qdbus_cast<platform::DBusMenuLayout>(reply.arguments().value(1)).children) {
+                const auto entry = qdbus_cast<platform::DBusMenuLayout>(child);
+                texts << entry.properties.value(QStringLiteral("label")).toString();
+            }
+            return texts;
+        };
+        const auto click = [&](int id) {
+            call(probe, name, QStringLiteral("/MenuBar"), menu, QStringLiteral("Event"),
+                 {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        };
+        QCOMPARE(labels(), QStringList({"Show Brevolo", "Pause", "Stop"}));
+        click(2);
+        QTRY_COMPARE(ran, QStringList({"pause"}));
+        CountdownTrayState alert = state(QStringLiteral("00:00"), true);
+        alert.steepAgainText = QStringLiteral("Steep again");
+        alert.oneMinuteMoreText = QStringLiteral("+1 minute");
+        tray.Show(alert);
+        QTRY_COMPARE(labels(), QStringList({"Show Brevolo", "Steep again", "+1 minute", "Stop"}));
+        click(3);
+        QTRY_COMPARE(ran, QStringList({"pause", "minute"}));
+        click(2);
+        QTRY_COMPARE(ran, QStringList({"pause", "minute", "again"}));
+        tray.Hide();
+        watcher->stop();
+    }
+
     // What changes is announced with the protocol's signals: the label once a second, the status at the end.
     void changes_areAnnounced()
     {
