@@ -28,6 +28,10 @@ build_packages+=(libfontconfig-dev)
 # The Designer plugin, in the package and in the tests with their QUiLoader test (the UiTools CMake package also
 # needs the OpenGL ones).
 designer_packages=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
+# The display's QML module Brevolo.Display, in the package and in the tests, which run QML with Qt Quick's own
+# modules (QtQuick and the QtQml modules it imports).
+quick_packages=(qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models
+                qml6-module-qtqml-workerscript)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The arm64 cross build: compiler and emulator, then the arm64 libraries and headers the program and the display
@@ -120,7 +124,7 @@ configure_without_optional_packages() {
   rm -rf "$folder"
   cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6UiTools=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Designer=ON >"$folder.log" 2>&1 ||
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Designer=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Quick=ON >"$folder.log" 2>&1 ||
     { cat "$folder.log"; return 1; }
   rm -rf "$folder" "$folder.log"
 }
@@ -154,7 +158,7 @@ case "${1:-}" in
     ;;
   test)
     trap print_phase_times EXIT
-    phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" \
+    phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" "${quick_packages[@]}" \
           "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
     phase "generate locales" generate_locales
     phase "configure, no optional" configure_without_optional_packages
@@ -169,7 +173,7 @@ case "${1:-}" in
     phase "arm64" bash "$here/scripts/arm64_cross_test.sh" "${arm64_packages[@]}"
     ;;
   package)
-    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${quick_packages[@]}" "${package_packages[@]}"
     build_package
     ;;
   fuzz)
