@@ -38,7 +38,7 @@ package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-fil
 # tests link (installed beside the native ones by scripts/arm64_cross_test.sh, which adds the architecture).
 cross_packages=(crossbuild-essential-arm64 qemu-user-static)
 arm64_packages=(qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-tools-dev:arm64 libqt6opengl6-dev:arm64
-                libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
+                qt6-declarative-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
 # The tests and benchmarks. The end-to-end runs need a real X server, a window manager and X tools, a private
 # D-Bus session with the accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston
 # with the recording notification service.
