@@ -60,12 +60,14 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
 {
     ProgramResources::Initialize();
     InstallWindowAccessibility();
+    // The window's font before the form builds the controls, which inherit it: text laid out while they are built
+    // is laid out once, in that font, and no font of Qt's own is loaded for it first.
+    setFont(TahomaPixels(11));
     m_ui->setupUi(this);
     // The form has set the display's stored properties.
     m_ui->LCD->Loaded();
 
     setFixedSize(248, 128);
-    setFont(TahomaPixels(11));
     m_ui->BBStart->setFont(TahomaPixels(13, true));
     m_ui->BBStop->setFont(TahomaPixels(13, true));
     m_ui->LWeb->setText(QString::fromUtf16(PxDialogs::MakerSite));

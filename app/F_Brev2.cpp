@@ -47,9 +47,10 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
 {
     ProgramResources::Initialize();
     F_Brev::InstallWindowAccessibility();
+    // Before the form builds the controls, as in the main window.
+    setFont(F_Brev::TahomaPixels(11));
     m_ui->setupUi(this);
     showPicture();
-    setFont(F_Brev::TahomaPixels(11));
     m_ui->LMessage->setFont(F_Brev::TahomaPixels(29));
     m_ui->BBOK->setFont(F_Brev::TahomaPixels(13, true));
     m_ui->BBOK->setIcon(glyphIcon(ProgramResources::GlyphCheck, 2));

@@ -4,7 +4,7 @@
 # private Xvfb with openbox. A measurement run by hand, not a test.
 #
 # Usage: bench/measure_startup.sh [-n RUNS] [-m MEMORY-RUNS] [-c COUNTDOWN-SECONDS] [-b OTHER_BREVOLO] [-s] [-p]
-#                                 BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW
+#                                 [-l BUILD-DIR] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW
 #   e.g. bench/measure_startup.sh build/app/brevolo build/bench/baseline/same_widgets_window \
 #          build/bench/baseline/bare_lcd_window
 # -b adds a second brevolo (another build, say the one before a change) to every measurement, in the same runs.
@@ -14,6 +14,8 @@
 # -p (as root) runs it all in a scheduling group of its own with a raised weight, so that other work on a shared
 # machine (each session in a group of its own) disturbs it less: the start-up times then come close to an idle
 # machine's, where without -p they include the waits for a CPU. The load is printed either way.
+# -l measures beside a compile (bench/compile_beside.sh, with the flags of BUILD-DIR/compile_commands.json), which
+# keeps a CPU busy the whole time, in a scheduling group of its own as a developer's compile would be.
 # Build them all in Release or RelWithDebInfo, without sanitizers. Needs Xvfb, openbox, xdotool, wmctrl, xev
 # (x11-utils) and GNU time (/usr/bin/time, package "time").
 #
@@ -30,8 +32,9 @@ countdown=60
 other=""
 session_bus=""
 raised=""
+load_build=""
 arguments=("$@")
-while getopts "n:m:c:b:sp" option; do
+while getopts "n:m:c:b:spl:" option; do
   case $option in
     n) runs=$OPTARG ;;
     m) memory_runs=$OPTARG ;;
@@ -39,11 +42,12 @@ while getopts "n:m:c:b:sp" option; do
     b) other=$(realpath "$OPTARG") ;;
     s) session_bus=yes ;;
     p) raised=yes ;;
+    l) load_build=$(realpath "$OPTARG") ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] [-s] [-p] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
+usage="usage: $0 [-n RUNS] [-m MEMORY-RUNS] [-c SECONDS] [-b OTHER_BREVOLO] [-s] [-p] [-l BUILD-DIR] BREVOLO SAME_WIDGETS_WINDOW BARE_LCD_WINDOW"
 brevolo=$(realpath "${1:?$usage}")
 same=$(realpath "${2:?$usage}")
 bare=$(realpath "${3:?$usage}")
@@ -79,6 +83,14 @@ x_session_start || exit 1
 # shellcheck source=startup_map.sh
 source "$here/startup_map.sh"
 startup_map_watch
+if [ -n "$load_build" ]; then
+  # shellcheck source=compile_beside.sh
+  source "$here/compile_beside.sh"
+  # A session of its own, as a compile started from another terminal: its own scheduling group.
+  compile_beside_start "$load_build" || exit 1
+  trap 'compile_beside_stop; x_session_stop' EXIT
+  sleep 2
+fi
 
 # median min p25 p75 max of the numbers on standard input, with DIGITS decimals (default 1).
 stats() {
@@ -95,6 +107,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR +
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 echo "session bus: ${session_bus:+private, }${DBUS_SESSION_BUS_ADDRESS:-none (autolaunched by each program)}"
 echo "scheduling group: $(cat /proc/self/autogroup)"
+if [ -n "$load_build" ]; then
+  echo "load beside: compiles (g++ -O2) of $(sed 's/.* -c //; s/ -o .*//' "$compile_beside_folder/command"), one after the other"
+else
+  echo "load beside: none of ours"
+fi
 for name in "${names[@]}"; do
   printf '%-14s %s\n' "$name:" "${program[$name]}"
 done

@@ -27,10 +27,41 @@ function(brevolo_versioned_executable target)
   target_link_options(${target} PRIVATE -Xlinker "${BREVOLO_PACKAGE_NOTE}")
 endfunction()
 
-# The test programs of a folder share one precompiled header of QtTest, QtWidgets and QtGui, parsed once for the
-# folder rather than once a program. One a folder, because QtTest defines the folder's paths for each program
-# (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR) and a header is reused only where they are the same; each program
-# links the same Qt modules, so the other macros the header depends on are alike too.
+# QtTest as the test programs link it. Qt's own target tells every program the absolute folders of its sources
+# and build (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR): they put the checkout's folder into every test object,
+# so that ccache could never serve one checkout's compiles to another, and they differ from folder to folder, so
+# that no precompiled header could serve two folders. Here QtTest comes without them; the build folder is the
+# working folder ctest runs each program in, and what a test reads from the tree it finds through
+# BREVOLO_SOURCE_DIR, the path of the tree from there (brevolo_test).
+function(brevolo_qt_test_target)
+  if(NOT TARGET brevolo_qt_test)
+    add_library(brevolo_qt_test INTERFACE)
+    target_link_libraries(brevolo_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    target_include_directories(brevolo_qt_test SYSTEM INTERFACE
+                               $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(brevolo_qt_test INTERFACE QT_TESTLIB_LIB QT_TESTCASE_BUILDDIR=".")
+  endif()
+endfunction()
+
+# The path of TARGET's file from the current build folder, where ctest runs the tests: unlike $<TARGET_FILE> it is
+# the same in every checkout, and so is a test object that names it.
+function(brevolo_relative_target_file variable target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+  else()
+    get_target_property(folder ${target} LIBRARY_OUTPUT_DIRECTORY)
+  endif()
+  if(NOT folder)
+    get_target_property(folder ${target} BINARY_DIR)
+  endif()
+  file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${folder})
+  if(relative STREQUAL "")
+    set(relative .)
+  endif()
+  set(${variable} "${relative}/$<TARGET_FILE_NAME:${target}>" PARENT_SCOPE)
+endfunction()
+
 # ccache caches a compile that GCC gives a precompiled header only when the preprocessed text says which header
 # it was (-fpch-preprocess); the header's own bytes are then part of the hash.
 function(brevolo_cacheable_precompiled_header target)
@@ -39,17 +70,17 @@ function(brevolo_cacheable_precompiled_header target)
   endif()
 endfunction()
 
+# The test programs share one precompiled header of QtTest, QtWidgets and QtGui, parsed once for the whole build
+# rather than once a program. Each program links the same Qt modules, so the macros the header depends on are alike.
 function(brevolo_test_precompiled_header target)
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  string(MAKE_C_IDENTIFIER "brevolo_test_pch_${folder}" pch)
-  if(NOT TARGET ${pch})
-    add_library(${pch} OBJECT ${PROJECT_SOURCE_DIR}/tests/TestPrecompiledHeader.cpp)
-    target_link_libraries(${pch} PRIVATE Qt6::Test Qt6::Widgets)
-    target_precompile_headers(${pch} PRIVATE <QtTest> <QtWidgets> <QtGui>)
-    brevolo_settings(${pch})
-    brevolo_cacheable_precompiled_header(${pch})
+  if(NOT TARGET brevolo_test_pch)
+    add_library(brevolo_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/TestPrecompiledHeader.cpp)
+    target_link_libraries(brevolo_test_pch PRIVATE brevolo_qt_test Qt6::Widgets)
+    target_precompile_headers(brevolo_test_pch PRIVATE <QtTest> <QtWidgets> <QtGui>)
+    brevolo_settings(brevolo_test_pch)
+    brevolo_cacheable_precompiled_header(brevolo_test_pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_precompile_headers(${target} REUSE_FROM brevolo_test_pch)
   brevolo_cacheable_precompiled_header(${target})
 endfunction()
 
@@ -70,7 +101,10 @@ function(brevolo_test target)
     set(ARG_TIMEOUT 60)
   endif()
   brevolo_versioned_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LIBS})
+  brevolo_qt_test_target()
+  target_link_libraries(${target} PRIVATE brevolo_qt_test Qt6::Widgets ${ARG_LIBS})
+  file(RELATIVE_PATH source_tree ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE BREVOLO_SOURCE_DIR="${source_tree}")
   target_include_directories(${target} PRIVATE ${BREVOLO_BUILD_VERSION_DIR})
   if(NOT ARG_NO_PRECOMPILED_HEADER)
     brevolo_test_precompiled_header(${target})

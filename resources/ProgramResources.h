@@ -6,6 +6,7 @@
 // Paths of the program's compiled-in resources.
 namespace ProgramResources {
 
+// The alert sound; a resource of the sound plugin, there once the plugin is opened (platform/ResourceSound.h).
 inline const QString AlertSound = QStringLiteral(":/sound/alert.wav");
 inline const QString GlyphPlus = QStringLiteral(":/glyphs/plus.bmp");
 inline const QString GlyphMinus = QStringLiteral(":/glyphs/minus.bmp");

@@ -56,7 +56,7 @@ test_packages+=(gnome-shell gjs libglib2.0-bin pulseaudio pulseaudio-utils)
 test_packages+=(qt6-svg-dev gnome-shell-extension-appindicator)
 # The KDE Plasma run: KWin on Wayland with Plasma's shell, Qt 5's Wayland plugin that Plasma draws with, and for the
 # test's own keyboard and pointer KDE's protocol descriptions and the Wayland client library; gdb keeps the stack of
-# a run that does not end.
+# a run that does not end, as it does in the start and whole-run soaks in bench/.
 test_packages+=(kwin-wayland plasma-workspace plasma-desktop qtwayland5 plasma-wayland-protocols libwayland-dev gdb)
 # clang with libFuzzer, for the fuzz build.
 fuzz_packages=(clang libclang-rt-14-dev)

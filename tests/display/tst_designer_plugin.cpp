@@ -25,7 +25,9 @@ using BrevoloDisplay::internals;
 
 namespace {
 
-const QString pluginFile = QStringLiteral(DESIGNER_PLUGIN_PATH);
+// The plugin's path is given from the build folder the test runs in; QPluginLoader would look for a relative
+// one among the library paths.
+const QString pluginFile = QFileInfo(QStringLiteral(DESIGNER_PLUGIN_PATH)).absoluteFilePath();
 
 QDesignerCustomWidgetInterface* indicatorInterface(QPluginLoader& loader)
 {
@@ -58,7 +60,7 @@ std::unique_ptr<QWidget> loadForm(QIODevice* device)
 // One of the committed forms, built through our plugin.
 std::unique_ptr<QWidget> loadFormFile(const QString& name)
 {
-    QFile file(QStringLiteral(SOURCE_ROOT "/tests/display/forms/") + name);
+    QFile file(QStringLiteral(BREVOLO_SOURCE_DIR "/tests/display/forms/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     return loadForm(&file);
@@ -141,7 +143,7 @@ private slots:
         QVERIFY(!widget->toolTip().isEmpty());
         QVERIFY(!widget->whatsThis().isEmpty());
         QVERIFY(!widget->isContainer());
-        QVERIFY(QFileInfo::exists(QStringLiteral(SOURCE_ROOT "/") + widget->includeFile()));
+        QVERIFY(QFileInfo::exists(QStringLiteral(BREVOLO_SOURCE_DIR "/") + widget->includeFile()));
         const QImage icon = widget->icon().pixmap(22, 32).toImage();
         QVERIFY(!icon.isNull());
         // Drawn, not blank: bevel, background, lit and unlit segments.

@@ -577,7 +577,7 @@ private slots:
         QString error;
         const auto rendered = render(arguments, fixedPalette(), error);
         QVERIFY2(rendered, qPrintable(error));
-        const QString reference = QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/") + name + QStringLiteral(".png");
+        const QString reference = QStringLiteral(BREVOLO_SOURCE_DIR "/tests/display/golden/") + name + QStringLiteral(".png");
         if (qEnvironmentVariableIntValue("BREVOLO_UPDATE_GOLDEN") == 1) {
             QDir().mkpath(QFileInfo(reference).path());
             QVERIFY(rendered->shown.save(reference));

@@ -44,14 +44,7 @@ export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
 
 # The program's desktop entry and icons where an installed package puts them, in a data folder of their own;
 # the test's extension comes from its own data folder.
-apps="$x_work/apps"
-mkdir -p "$apps/applications"
-sed "s|^Exec=.*|Exec=$brevolo|" "$here/../../resources/example.vantreo.brevolo.desktop" \
-  >"$apps/applications/example.vantreo.brevolo.desktop"
-for size in 16 32 48 64 128 256; do
-  mkdir -p "$apps/icons/hicolor/${size}x$size/apps"
-  cp "$here/../../resources/icons/brevolo-$size.png" "$apps/icons/hicolor/${size}x$size/apps/brevolo.png"
-done
+apps=$(x_install_desktop_entry "$brevolo")
 export BREVOLO_E2E_ICONS="$apps/icons"
 export XDG_DATA_DIRS="$here/shell_data:$apps:/usr/local/share:/usr/share"
 

@@ -51,16 +51,7 @@ export KDE_SESSION_VERSION=5
 export KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 LIBGL_ALWAYS_SOFTWARE=1
 
 # The program's desktop entry and icons where an installed package puts them, in a data folder of their own.
-apps="$x_work/apps"
-mkdir -p "$apps/applications"
-sed "s|^Exec=.*|Exec=$brevolo|" "$here/../../resources/example.vantreo.brevolo.desktop" \
-  >"$apps/applications/example.vantreo.brevolo.desktop"
-for size in 16 32 48 64 128 256; do
-  mkdir -p "$apps/icons/hicolor/${size}x$size/apps"
-  cp "$here/../../resources/icons/brevolo-$size.png" "$apps/icons/hicolor/${size}x$size/apps/brevolo.png"
-done
-mkdir -p "$apps/icons/hicolor/scalable/apps"
-cp "$here/../../resources/icons/brevolo.svg" "$apps/icons/hicolor/scalable/apps/brevolo.svg"
+apps=$(x_install_desktop_entry "$brevolo")
 # KWin lets a program use its fake input when the program's desktop entry asks for it.
 cat >"$apps/applications/example.vantreo.brevolo.fake-input.desktop" <<ENTRY
 [Desktop Entry]

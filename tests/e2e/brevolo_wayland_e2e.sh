@@ -20,6 +20,8 @@ source "$here/private_bus.sh"
 private_bus_enter "$@"
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+# shellcheck source=wayland_session.sh
+source "$here/wayland_session.sh"
 
 brevolo=$(realpath "${1:?usage: $0 BREVOLO}")
 x_required_tools=(weston)
@@ -37,14 +39,7 @@ dump_logs() {
 }
 
 # Headless weston on a socket of our own, in our own runtime folder.
-export WAYLAND_DISPLAY="brevolo-e2e-$$"
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
-  >"$x_work/weston.log" 2>&1 &
-x_pids+=($!)
-if ! wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
-  echo "FAIL: weston did not start:"; cat "$x_work/weston.log"
-  exit 1
-fi
+wayland_session_start || exit 1
 
 # Client requests in the protocol log look like " -> xdg_toplevel@14.set_minimized()".
 requested() { grep -E -- "-> $1" "$x_work/program.log"; }

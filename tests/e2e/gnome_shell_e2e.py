@@ -28,13 +28,14 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
 from pathlib import Path
 
 import dbus
+
+from e2e_support import Recording, now_ms, wait_until
 
 APP_ID = "example.vantreo.brevolo.desktop"
 APP_NAME = "Brevolo"
@@ -46,23 +47,6 @@ COUNTING_TITLE = re.compile(r"^Brevolo - \[\d{2}:\d{2}\]$")
 WITHDRAWN_BY_SENDER = 3
 # The program's wait for the focus before it asks for attention, in milliseconds, with room for the shell.
 FOCUS_WAIT_MS = 500 + 1000
-
-
-def now_ms():
-    """Wall-clock milliseconds: the clock of the probe's log and of chime_listen."""
-    return time.time() * 1000.0
-
-
-def wait_until(seconds, probe, interval=0.05):
-    """Polls `probe` until it gives something true, which is returned; None after `seconds`."""
-    limit = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() >= limit:
-            return None
-        time.sleep(interval)
 
 
 class Report:
@@ -173,45 +157,6 @@ class Program:
 
     def output(self):
         return Path(self.log_path).read_text(errors="replace")
-
-
-class Recording:
-    """The sound server's output, recorded by sound_record.sh from now until check()."""
-
-    def __init__(self, record_script, listen, path):
-        self.listen = listen
-        self.path = Path(path)
-        self.process = subprocess.Popen(["bash", record_script, listen, str(self.path)])
-        self.started = wait_until(5, lambda: self.file("start").exists())
-
-    def file(self, suffix):
-        return Path(f"{self.path}.{suffix}")
-
-    def heard_ms(self):
-        heard = self.file("heard")
-        return float(heard.read_text()) if heard.exists() and heard.read_text().strip() else None
-
-    def wait_chime(self):
-        """Waits until a sound has been heard and has played for a second: OK then comes after the chime's four
-        notes, while it still rings. The time of the first sound, or None."""
-        heard = wait_until(3, self.heard_ms)
-        if heard is not None:
-            time.sleep(max(0.0, (heard + 1000.0 - now_ms()) / 1000.0))
-        return heard
-
-    def check(self, shown_ms, ok_ms):
-        """Stops the recording once whatever followed OK has reached it; chime_listen's verdict and output."""
-        time.sleep(max(0.0, (ok_ms + 600.0 - now_ms()) / 1000.0))
-        self.process.send_signal(signal.SIGTERM)
-        self.process.wait()
-        result = subprocess.run([self.listen, "check", str(self.path), f"{shown_ms:.1f}", f"{ok_ms:.1f}"],
-                                capture_output=True, text=True)
-        return result.returncode == 0, result.stdout + result.stderr
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            self.process.wait()
 
 
 def first(events, event, predicate=lambda e: True, after=0.0):

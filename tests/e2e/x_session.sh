@@ -89,6 +89,23 @@ x_start_server_and_wm() {
   fi
 }
 
+# x_install_desktop_entry PROGRAM: the program's desktop entry (starting PROGRAM) and its icons, at every size and
+# scalable, where an installed package puts them, in a data folder of their own below $x_work; prints the folder,
+# for XDG_DATA_DIRS.
+x_install_desktop_entry() {
+  local resources apps="$x_work/apps" size
+  resources=$(dirname "${BASH_SOURCE[0]}")/../../resources
+  mkdir -p "$apps/applications" "$apps/icons/hicolor/scalable/apps"
+  sed "s|^Exec=.*|Exec=$1|" "$resources/example.vantreo.brevolo.desktop" \
+    >"$apps/applications/example.vantreo.brevolo.desktop"
+  for size in 16 32 48 64 128 256; do
+    mkdir -p "$apps/icons/hicolor/${size}x$size/apps"
+    cp "$resources/icons/brevolo-$size.png" "$apps/icons/hicolor/${size}x$size/apps/brevolo.png"
+  done
+  cp "$resources/icons/brevolo.svg" "$apps/icons/hicolor/scalable/apps/brevolo.svg"
+  echo "$apps"
+}
+
 # The work folder, removed at exit, with the private home and settings folders below; no display server yet.
 x_private_folders() {
   x_work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-e2e.XXXXXX")

@@ -28,6 +28,18 @@ private slots:
         QVERIFY(qobject_cast<platform::AsyncSoundPlayer*>(instance));
     }
 
+    // The alert sound comes with the plugin, byte for byte the program's sound file, once the plugin is open.
+    void builtPlugin_carriesTheAlertSound()
+    {
+        QPluginLoader loader(QDir(builtPluginFolder).filePath(SoundPluginFileName()));
+        QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+        QFile resource(QStringLiteral(":/sound/alert.wav"));
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QFile source(QStringLiteral(BREVOLO_SOURCE_DIR "/resources/sound/alert.wav"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(resource.readAll(), source.readAll());
+    }
+
     void notStarted_whenThePluginCannotBeUsed_data()
     {
         QTest::addColumn<QByteArray>("fileContent"); // empty: no file at all
