@@ -49,7 +49,7 @@ std::int32_t PresetFromArgument(QStringView argument, QChar timeSeparator)
     return static_cast<std::int32_t>(total);
 }
 
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator)
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator)
 {
     return PresetFromArgument(PxUtils::NonSwitchParam(arguments, 1), timeSeparator);
 }

@@ -27,6 +27,6 @@ std::int32_t PresetFromArgument(QStringView argument, QChar timeSeparator);
 
 // The preset that the program's arguments give (argument 0 being the program): the first argument that is not
 // a switch, read with PresetFromArgument(); 0 when there is none or it is rejected.
-std::int32_t CmdLinePresetFrom(const QStringList& arguments, QChar timeSeparator);
+std::int32_t CmdLinePresetFrom(const QStringList &arguments, QChar timeSeparator);
 
 } // namespace F_Brev

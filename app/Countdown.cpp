@@ -8,8 +8,8 @@ namespace F_Brev {
 
 namespace {
 
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args)
+template<typename Hook, typename... Args>
+void call(const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
@@ -25,8 +25,7 @@ double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds)
 }
 
 Countdown::Countdown(CountdownHooks hooks, QChar timeSeparator)
-    : m_hooks(std::move(hooks))
-    , m_timeSeparator(timeSeparator)
+    : m_hooks(std::move(hooks)), m_timeSeparator(timeSeparator)
 {
 }
 
@@ -89,7 +88,7 @@ void Countdown::Tick()
     call(m_hooks.closeMainWindow);
 }
 
-void Countdown::Stop(const std::function<void()>& buttonChanges)
+void Countdown::Stop(const std::function<void()> &buttonChanges)
 {
     m_running = false;
     call(m_hooks.runOver);

@@ -24,7 +24,8 @@ double PassedShare(std::uint32_t remainingSeconds, std::uint32_t presetSeconds);
 // The main window wires its buttons around the calls: it changes its buttons before Start(), and hands its button
 // changes to Stop(), which runs them after the countdown has stopped and before the preset is shown again; it
 // moves the focus once Stop() returns. ShowTime() pumps events, so other handlers may run inside any call here.
-class Countdown {
+class Countdown
+{
 public:
     static constexpr std::uint32_t InitialPresetSeconds = 180;
     // Step buttons keep the preset on multiples of this, between StepSeconds and LargestSteppedSeconds.
@@ -48,8 +49,8 @@ public:
     std::uint32_t DeadlineTick() const { return m_deadlineTick; }
 
     // The application title from before any countdown ("Brevolo"); the running title is built on it.
-    const QString& SavedTitle() const { return m_savedTitle; }
-    void SetSavedTitle(const QString& title) { m_savedTitle = title; }
+    const QString &SavedTitle() const { return m_savedTitle; }
+    void SetSavedTitle(const QString &title) { m_savedTitle = title; }
 
     QChar TimeSeparator() const { return m_timeSeparator; }
 
@@ -75,7 +76,7 @@ public:
 
     // Stops the countdown, runs the caller's button changes, then shows the whole preset again with the saved
     // title. A stopped countdown cannot be resumed; the next Start() counts the whole preset again.
-    void Stop(const std::function<void()>& buttonChanges = {});
+    void Stop(const std::function<void()> &buttonChanges = {});
 
 private:
     CountdownHooks m_hooks;

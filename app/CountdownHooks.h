@@ -10,13 +10,14 @@ namespace F_Brev {
 // Everything the countdown does to the world outside it. The main window fills these with the application's
 // calls; tests fill them with fakes that keep a clock of their own and record what was done. A hook left empty
 // does nothing (an empty tick source reads 0).
-struct CountdownHooks {
+struct CountdownHooks
+{
     // Milliseconds of the system's tick count: 32 bits, wrapping to 0 every 2^32 ms.
     std::function<std::uint32_t()> tickSource;
     // Receives the time text for the segment display.
-    std::function<void(const QString&)> displaySink;
+    std::function<void(const QString &)> displaySink;
     // Receives the application title.
-    std::function<void(const QString&)> titleSink;
+    std::function<void(const QString &)> titleSink;
     // Called when a run begins (at Start, before the pause) and once it is over (at Stop, or at the end before the
     // window is restored): what is held for the run, the progress shown included, is let go then.
     std::function<void()> runBegins;

@@ -12,22 +12,21 @@ namespace F_Brev {
 
 namespace {
 
-double passedShare(const TrayMoment& moment)
+double passedShare(const TrayMoment &moment)
 {
     return moment.alertOpen ? 1.0 : PassedShare(moment.remainingSeconds, moment.presetSeconds);
 }
 
 } // namespace
 
-platform::CountdownTrayState CountdownTrayTexts(const TrayMoment& moment, QChar timeSeparator,
-                                                std::uint8_t language)
+platform::CountdownTrayState CountdownTrayTexts(const TrayMoment &moment, QChar timeSeparator, std::uint8_t language)
 {
     language = std::min<std::uint8_t>(language, PxDialogs::LanguageCount - 1);
     platform::CountdownTrayState state;
     state.label = TimeText(moment.remainingSeconds, timeSeparator);
     // The longest time of the run with every digit a 0: no label of the run is wider.
     state.labelGuide = TimeText(std::max(moment.presetSeconds, moment.remainingSeconds), timeSeparator);
-    for (QChar& c : state.labelGuide)
+    for (QChar &c : state.labelGuide)
         if (c.isDigit())
             c = u'0';
     state.toolTip = moment.alertOpen ? QString::fromUtf16(MainStrings[language][2])
@@ -47,12 +46,11 @@ platform::TrayPicture CountdownTrayPicture(double passedShare)
 }
 
 CountdownTrayFeed::CountdownTrayFeed(std::shared_ptr<platform::CountdownTray> tray, QChar timeSeparator)
-    : m_tray(std::move(tray)),
-      m_timeSeparator(timeSeparator)
+    : m_tray(std::move(tray)), m_timeSeparator(timeSeparator)
 {
 }
 
-void CountdownTrayFeed::Show(const TrayMoment& moment)
+void CountdownTrayFeed::Show(const TrayMoment &moment)
 {
     if (!m_tray || m_shown == moment)
         return;

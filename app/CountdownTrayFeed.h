@@ -16,18 +16,18 @@
 namespace F_Brev {
 
 // The moment of a run the tray shows.
-struct TrayMoment {
+struct TrayMoment
+{
     std::uint32_t remainingSeconds = 0;
     std::uint32_t presetSeconds = 0;
     // The time is up and the alert is open.
     bool alertOpen = false;
-    bool operator==(const TrayMoment&) const = default;
+    bool operator==(const TrayMoment &) const = default;
 };
 
 // The tray's texts for `moment` in `language` (a row of the string tables), with `timeSeparator` between minutes
 // and seconds; the picture is left empty.
-platform::CountdownTrayState CountdownTrayTexts(const TrayMoment& moment, QChar timeSeparator,
-                                                std::uint8_t language);
+platform::CountdownTrayState CountdownTrayTexts(const TrayMoment &moment, QChar timeSeparator, std::uint8_t language);
 
 // The tray's picture for the share of the time passed (0 to 1).
 platform::TrayPicture CountdownTrayPicture(double passedShare);
@@ -39,7 +39,7 @@ public:
     CountdownTrayFeed(std::shared_ptr<platform::CountdownTray> tray, QChar timeSeparator);
 
     // Shows `moment` in the program's language.
-    void Show(const TrayMoment& moment);
+    void Show(const TrayMoment &moment);
     void Hide();
 
 private:

@@ -32,27 +32,28 @@ constexpr std::uint32_t KeySymbolKeypadAdd = 0xffab;
 constexpr std::uint32_t KeySymbolKeypadSubtract = 0xffad;
 
 // Qt's Wayland plugin sets no keypad modifier, so the key symbol tells the keypad's keys from the main keyboard's.
-bool IsKeypadKey(const QKeyEvent& key, std::uint32_t keypadSymbol)
+bool IsKeypadKey(const QKeyEvent &key, std::uint32_t keypadSymbol)
 {
     return key.modifiers().testFlag(Qt::KeypadModifier) || key.nativeVirtualKey() == keypadSymbol;
 }
 
 } // namespace
 
-bool HasStartSwitch(const QStringList& arguments)
+bool HasStartSwitch(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (PxUtils::IsSwitch(argument) &&
-            QStringView(argument).sliced(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
+        const QString &argument = arguments[i];
+        if (PxUtils::IsSwitch(argument)
+            && QStringView(argument).sliced(1).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+TFBrev::TFBrev(MainWindowSetup setup, QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_setup(std::move(setup)),
       m_ui(std::make_unique<Ui::TFBrev>()),
       m_countdown(windowHooks(), m_setup.timeSeparator),
@@ -88,7 +89,7 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     connect(m_ui->BBDec, &QPushButton::clicked, this, &TFBrev::BBDecClick);
     connect(m_ui->LWeb, &LinkLabel::clicked, this, &TFBrev::LWebClick);
     // Logging out asks the window the same question as its close button.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!FormCloseQuery() && manager.allowsInteraction())
             manager.cancel();
     });
@@ -98,15 +99,16 @@ TFBrev::TFBrev(MainWindowSetup setup, QWidget* parent)
     m_timerBtn.setInterval(200);
     connect(&m_timerBtn, &QTimer::timeout, this, &TFBrev::TimerBtnTimer);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_ui->BBStart->setFocus();
 
     if (m_setup.tray)
-        m_setup.tray->SetActions([this] { showWindowForUser(); }, [this] {
-            if (m_countdown.Running())
-                BBStopClick();
-        });
+        m_setup.tray->SetActions([this] { showWindowForUser(); },
+                                 [this] {
+                                     if (m_countdown.Running())
+                                         BBStopClick();
+                                 });
 
     FormCreate();
     m_timer.start();
@@ -122,21 +124,42 @@ TFBrev::~TFBrev()
     FormDestroy();
 }
 
-TQuelvorLiquidIndicator* TFBrev::LCD() const { return m_ui->LCD; }
-QPushButton* TFBrev::BBInc() const { return m_ui->BBInc; }
-QPushButton* TFBrev::BBDec() const { return m_ui->BBDec; }
-QPushButton* TFBrev::BBStart() const { return m_ui->BBStart; }
-QPushButton* TFBrev::BBStop() const { return m_ui->BBStop; }
-QLabel* TFBrev::LWeb() const { return m_ui->LWeb; }
-QFrame* TFBrev::Bevel() const { return m_ui->Bevel; }
+TQuelvorLiquidIndicator *TFBrev::LCD() const
+{
+    return m_ui->LCD;
+}
+QPushButton *TFBrev::BBInc() const
+{
+    return m_ui->BBInc;
+}
+QPushButton *TFBrev::BBDec() const
+{
+    return m_ui->BBDec;
+}
+QPushButton *TFBrev::BBStart() const
+{
+    return m_ui->BBStart;
+}
+QPushButton *TFBrev::BBStop() const
+{
+    return m_ui->BBStop;
+}
+QLabel *TFBrev::LWeb() const
+{
+    return m_ui->LWeb;
+}
+QFrame *TFBrev::Bevel() const
+{
+    return m_ui->Bevel;
+}
 
 CountdownHooks TFBrev::windowHooks()
 {
     CountdownHooks hooks;
     hooks.tickSource = [this] { return m_setup.tickSource(); };
     hooks.pause = [this](std::uint32_t milliseconds) { m_setup.pause(milliseconds); };
-    hooks.displaySink = [this](const QString& text) { m_ui->LCD->setIndicatorstring(text); };
-    hooks.titleSink = [this](const QString& title) {
+    hooks.displaySink = [this](const QString &text) { m_ui->LCD->setIndicatorstring(text); };
+    hooks.titleSink = [this](const QString &title) {
         // The tick repeats the same title five times a second; only a new text goes to the window system.
         if (title == PxUtils::ApplicationTitle())
             return;
@@ -188,8 +211,8 @@ CountdownHooks TFBrev::windowHooks()
 void TFBrev::FormCreate()
 {
     m_countdown.SetSavedTitle(PxUtils::ApplicationTitle());
-    setWindowTitle(QStringLiteral("%1 %2").arg(
-        m_countdown.SavedTitle(), PxUtils::ShortVersion(PxUtils::FileVersionString(m_setup.programPath))));
+    setWindowTitle(QStringLiteral("%1 %2").arg(m_countdown.SavedTitle(),
+                                               PxUtils::ShortVersion(PxUtils::FileVersionString(m_setup.programPath))));
 
     const LoadedPreset loaded = LoadPreset(m_setup.arguments, m_setup.timeSeparator, m_setup.store);
     m_cmdLinePreset = loaded.CmdLinePreset;
@@ -207,7 +230,7 @@ void TFBrev::FormCreate()
     }
 
     // The bevel starts 4 pixels right of the web address, however long it is, and ends with the Stop button.
-    QFrame* bevel = m_ui->Bevel;
+    QFrame *bevel = m_ui->Bevel;
     const int bevelLeft = m_ui->LWeb->x() + m_ui->LWeb->width() + 4;
     const int stopRight = m_ui->BBStop->x() + m_ui->BBStop->width();
     bevel->setGeometry(bevelLeft, bevel->y(), stopRight - bevelLeft, bevel->height());
@@ -218,7 +241,7 @@ void TFBrev::showTitle()
     // The task bar lists the window under the title it shows. While counting, the window shows the application
     // title, so the remaining time is what one reads there; idle, it shows its caption alone. The rule does not
     // hang on the window being minimised: a Wayland compositor never tells the program that it is.
-    QWindow* handle = windowHandle();
+    QWindow *handle = windowHandle();
     if (!handle)
         return;
     handle->setTitle(m_countdown.Running() ? PxUtils::ApplicationTitle() : windowTitle());
@@ -240,7 +263,7 @@ void TFBrev::FormDestroy()
     SavePreset(m_countdown.PresetSeconds(), m_cmdLinePreset, m_setup.store);
 }
 
-void TFBrev::showEvent(QShowEvent* event)
+void TFBrev::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Shown by the program, not brought back by the window manager after minimising.
@@ -248,16 +271,16 @@ void TFBrev::showEvent(QShowEvent* event)
         QCoreApplication::postEvent(this, new AutoStartEvent(AutoStartParameter, AutoStartParameter));
 }
 
-bool TFBrev::event(QEvent* event)
+bool TFBrev::event(QEvent *event)
 {
     if (event->type() == WM_AUTOSTART) {
-        WMAutoStart(static_cast<const AutoStartEvent&>(*event));
+        WMAutoStart(static_cast<const AutoStartEvent &>(*event));
         return true;
     }
     return QWidget::event(event);
 }
 
-void TFBrev::WMAutoStart(const AutoStartEvent& message)
+void TFBrev::WMAutoStart(const AutoStartEvent &message)
 {
     if (message.WParam != AutoStartParameter || message.LParam != AutoStartParameter)
         return;
@@ -265,7 +288,7 @@ void TFBrev::WMAutoStart(const AutoStartEvent& message)
         BBStartClick();
 }
 
-void TFBrev::closeEvent(QCloseEvent* event)
+void TFBrev::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery())
         event->accept();
@@ -273,14 +296,14 @@ void TFBrev::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool TFBrev::eventFilter(QObject* watched, QEvent* event)
+bool TFBrev::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        const auto* widget = qobject_cast<QWidget*>(watched);
+        const auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != this)
             return false;
-        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const auto &key = static_cast<const QKeyEvent &>(*event);
         const bool handled = FormShortCut(key) || FormKeyDown(key);
         // A shortcut override is only claimed here, so that the key press follows and is consumed.
         if (handled && type == QEvent::ShortcutOverride) {
@@ -290,8 +313,8 @@ bool TFBrev::eventFilter(QObject* watched, QEvent* event)
         return handled;
     }
     if (watched == m_ui->BBInc || watched == m_ui->BBDec) {
-        auto* button = static_cast<QPushButton*>(watched);
-        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        auto *button = static_cast<QPushButton *>(watched);
+        const auto &mouse = static_cast<const QMouseEvent &>(*event);
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             if (button->isEnabled())
                 armRepeat(button);
@@ -306,7 +329,7 @@ bool TFBrev::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool TFBrev::FormShortCut(const QKeyEvent& key)
+bool TFBrev::FormShortCut(const QKeyEvent &key)
 {
     if (m_countdown.Running() || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter))
         return false;
@@ -315,7 +338,7 @@ bool TFBrev::FormShortCut(const QKeyEvent& key)
     return true;
 }
 
-bool TFBrev::FormKeyDown(const QKeyEvent& key)
+bool TFBrev::FormKeyDown(const QKeyEvent &key)
 {
     if (m_countdown.Running())
         return false;
@@ -388,7 +411,7 @@ void TFBrev::TimerTimer()
     m_countdown.Tick();
 }
 
-void TFBrev::armRepeat(QPushButton* button)
+void TFBrev::armRepeat(QPushButton *button)
 {
     PressedButton = button;
     m_timerBtn.start();

@@ -33,7 +33,8 @@ class TQuelvorLiquidIndicator;
 namespace F_Brev {
 
 // What the main window takes from the system; tests replace the parts they need.
-struct MainWindowSetup {
+struct MainWindowSetup
+{
     QStringList arguments = platform::ProgramArguments();
     QString programPath = platform::ProgramFilePath();
     platform::SettingsStore store = platform::SettingsStore::forCurrentUser();
@@ -51,7 +52,7 @@ struct MainWindowSetup {
 };
 
 // True when the arguments after the program's path hold the switch START after "-" or "/", in any letter case.
-bool HasStartSwitch(const QStringList& arguments);
+bool HasStartSwitch(const QStringList &arguments);
 
 // The main window's own posted message: start the countdown once the window is on screen, if asked to.
 inline constexpr QEvent::Type WM_AUTOSTART = QEvent::Type(0x0A66);
@@ -73,21 +74,21 @@ class TFBrev : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFBrev(MainWindowSetup setup = {}, QWidget* parent = nullptr);
+    explicit TFBrev(MainWindowSetup setup = {}, QWidget *parent = nullptr);
     ~TFBrev() override;
 
     // The controls, named as in the form.
-    TQuelvorLiquidIndicator* LCD() const;
-    QPushButton* BBInc() const;
-    QPushButton* BBDec() const;
-    QPushButton* BBStart() const;
-    QPushButton* BBStop() const;
-    QLabel* LWeb() const;
-    QFrame* Bevel() const;
-    QTimer& Timer() { return m_timer; }
-    QTimer& TimerBtn() { return m_timerBtn; }
+    TQuelvorLiquidIndicator *LCD() const;
+    QPushButton *BBInc() const;
+    QPushButton *BBDec() const;
+    QPushButton *BBStart() const;
+    QPushButton *BBStop() const;
+    QLabel *LWeb() const;
+    QFrame *Bevel() const;
+    QTimer &Timer() { return m_timer; }
+    QTimer &TimerBtn() { return m_timerBtn; }
 
-    const Countdown& countdown() const { return m_countdown; }
+    const Countdown &countdown() const { return m_countdown; }
     std::int32_t CmdLinePreset() const { return m_cmdLinePreset; }
 
     // The window may close exactly when no countdown runs.
@@ -103,19 +104,19 @@ public slots:
     void TimerBtnTimer();
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
-    void WMAutoStart(const AutoStartEvent& message);
+    void WMAutoStart(const AutoStartEvent &message);
     // Keys seen before the focused control; true when handled (the control never sees the key).
-    bool FormKeyDown(const QKeyEvent& key);
-    bool FormShortCut(const QKeyEvent& key);
-    void armRepeat(QPushButton* button);
+    bool FormKeyDown(const QKeyEvent &key);
+    bool FormShortCut(const QKeyEvent &key);
+    void armRepeat(QPushButton *button);
     void disarmRepeat();
     CountdownHooks windowHooks();
     // Gives the window system the title this window shows now: its caption, or the application title.
@@ -131,11 +132,11 @@ private:
     QTimer m_timer;
     QTimer m_timerBtn;
     // The step button under a pressed mouse button, and the one that repeats from the second tick on.
-    QPushButton* PressedButton = nullptr;
-    QPushButton* RepeatButton = nullptr;
+    QPushButton *PressedButton = nullptr;
+    QPushButton *RepeatButton = nullptr;
 };
 
 // The program's main window, while it exists.
-inline TFBrev* FBrev = nullptr;
+inline TFBrev *FBrev = nullptr;
 
 } // namespace F_Brev

@@ -27,11 +27,10 @@ namespace F_Brev2 {
 QPixmap AlertPicture(qreal ratio)
 {
     constexpr int logicalPixels = 32;
-    const std::pair<int, QString> images[] = {{32, ProgramResources::Picture32},
-                                              {48, ProgramResources::Picture48},
-                                              {64, ProgramResources::Picture64}};
-    const auto* chosen = std::find_if(std::begin(images), std::end(images),
-                                      [ratio](const auto& image) { return image.first >= logicalPixels * ratio; });
+    const std::pair<int, QString> images[] = {
+            {32, ProgramResources::Picture32}, {48, ProgramResources::Picture48}, {64, ProgramResources::Picture64}};
+    const auto *chosen = std::find_if(std::begin(images), std::end(images),
+                                      [ratio](const auto &image) { return image.first >= logicalPixels * ratio; });
     // Beyond ratio 2 no image is large enough: the largest.
     if (chosen == std::end(images))
         chosen = std::prev(std::end(images));
@@ -40,9 +39,10 @@ QPixmap AlertPicture(qreal ratio)
     return QPixmap::fromImage(picture);
 }
 
-TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+TFBrev2::TFBrev2(QWidget *mainWindow, QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::TFBrev2>())
 {
     ProgramResources::Initialize();
@@ -61,11 +61,20 @@ TFBrev2::TFBrev2(QWidget* mainWindow, QWidget* parent)
 
 TFBrev2::~TFBrev2() = default;
 
-QLabel* TFBrev2::Image() const { return m_ui->Image; }
-QLabel* TFBrev2::LMessage() const { return m_ui->LMessage; }
-QPushButton* TFBrev2::BBOK() const { return m_ui->BBOK; }
+QLabel *TFBrev2::Image() const
+{
+    return m_ui->Image;
+}
+QLabel *TFBrev2::LMessage() const
+{
+    return m_ui->LMessage;
+}
+QPushButton *TFBrev2::BBOK() const
+{
+    return m_ui->BBOK;
+}
 
-void TFBrev2::FormCreate(QWidget* mainWindow)
+void TFBrev2::FormCreate(QWidget *mainWindow)
 {
     if (mainWindow)
         setWindowTitle(mainWindow->windowTitle());
@@ -84,17 +93,17 @@ void TFBrev2::showPicture()
     m_ui->Image->setPixmap(AlertPicture(devicePixelRatioF()));
 }
 
-void TFBrev2::showEvent(QShowEvent* event)
+void TFBrev2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The window is on its screen now; it may move to one of another pixel ratio while it is open.
-    if (QWindow* window = windowHandle(); window && !m_pictureFollowsScreen) {
+    if (QWindow *window = windowHandle(); window && !m_pictureFollowsScreen) {
         connect(window, &QWindow::screenChanged, this, &TFBrev2::showPicture);
         m_pictureFollowsScreen = true;
     }
     showPicture();
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
         FormShow();
     }
@@ -110,7 +119,7 @@ void TFBrev2::FormShow()
     m_notification->Show(m_ui->LMessage->text(), m_ui->BBOK->text(), [this] { m_ui->BBOK->click(); });
 }
 
-void TFBrev2::hideEvent(QHideEvent* event)
+void TFBrev2::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     // Closed by OK, by the caption's button or with the program; not minimised by the window manager.
@@ -127,7 +136,7 @@ bool TFBrev2::playSound()
     });
 }
 
-void TFBrev2::keyPressEvent(QKeyEvent* event)
+void TFBrev2::keyPressEvent(QKeyEvent *event)
 {
     // Escape does not dismiss the alert: only OK and the caption's close button do.
     if (event->key() == Qt::Key_Escape) {

@@ -30,23 +30,23 @@ class TFBrev2 : public QDialog
 
 public:
     // `mainWindow` gives the caption; the window starts hidden.
-    explicit TFBrev2(QWidget* mainWindow, QWidget* parent = nullptr);
+    explicit TFBrev2(QWidget *mainWindow, QWidget *parent = nullptr);
     ~TFBrev2() override;
 
-    QLabel* Image() const;
-    QLabel* LMessage() const;
-    QPushButton* BBOK() const;
+    QLabel *Image() const;
+    QLabel *LMessage() const;
+    QPushButton *BBOK() const;
 
     // Whether the alert sound could be started the last time the window was shown (false: the beep sounded).
     bool soundStarted() const { return m_soundStarted; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormCreate(QWidget* mainWindow);
+    void FormCreate(QWidget *mainWindow);
     void FormShow();
     bool playSound();
     // Gives the picture the resolution of the window's screen.
@@ -61,6 +61,6 @@ private:
 };
 
 // The program's alert window, while it exists.
-inline TFBrev2* FBrev2 = nullptr;
+inline TFBrev2 *FBrev2 = nullptr;
 
 } // namespace F_Brev2

@@ -11,26 +11,26 @@ namespace {
 class FirstFrameWatch final : public QObject
 {
 public:
-    FirstFrameWatch(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    FirstFrameWatch(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
     {
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched == parent()) {
             watched->removeEventFilter(this);
             // Queued: the window paints its controls and hands the frame to the window system first.
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const std::function<void()> work = std::move(m_work);
-                    deleteLater();
-                    if (work)
-                        work();
-                },
-                Qt::QueuedConnection);
+                    this,
+                    [this] {
+                        const std::function<void()> work = std::move(m_work);
+                        deleteLater();
+                        if (work)
+                            work();
+                    },
+                    Qt::QueuedConnection);
         }
         return false;
     }
@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-void AfterFirstFrame(QWidget* window, std::function<void()> work)
+void AfterFirstFrame(QWidget *window, std::function<void()> work)
 {
     new FirstFrameWatch(window, std::move(work));
 }

@@ -18,7 +18,7 @@ GlyphCaptionPlacement PlaceGlyphAndCaption(QRect contents, QSize glyph, int capt
     return placement;
 }
 
-GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent) {}
+GlyphButton::GlyphButton(QWidget *parent) : QPushButton(parent) { }
 
 void GlyphButton::setSpacing(int pixels)
 {
@@ -46,7 +46,7 @@ GlyphCaptionPlacement GlyphButton::placement() const
     return placement;
 }
 
-void GlyphButton::paintEvent(QPaintEvent*)
+void GlyphButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;

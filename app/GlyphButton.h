@@ -23,13 +23,13 @@ class GlyphButton : public QPushButton
     Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
 
 public:
-    explicit GlyphButton(QWidget* parent = nullptr);
+    explicit GlyphButton(QWidget *parent = nullptr);
 
     int Spacing() const { return m_spacing; }
     void setSpacing(int pixels);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The glyph's and the caption's places as painted now, in the button's coordinates.

@@ -5,7 +5,8 @@
 namespace F_Brev {
 
 // The user's regional settings as far as the program uses them.
-struct FormatSettings {
+struct FormatSettings
+{
     // Between minutes and seconds, in the time text and in a preset given on the command line.
     QChar TimeSeparator = u':';
 };

@@ -5,7 +5,7 @@
 
 namespace F_Brev {
 
-LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const platform::SettingsStore& store)
+LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store)
 {
     LoadedPreset loaded;
     loaded.CmdLinePreset = CmdLinePresetFrom(arguments, timeSeparator);
@@ -20,7 +20,7 @@ LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const
     return loaded;
 }
 
-bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore& store)
+bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore &store)
 {
     if (cmdLinePreset != 0)
         return false;

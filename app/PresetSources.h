@@ -14,7 +14,8 @@ namespace F_Brev {
 inline const QString PresetValueName = QStringLiteral("Preset");
 
 // The preset at start-up and where it came from.
-struct LoadedPreset {
+struct LoadedPreset
+{
     std::uint32_t PresetSeconds = 0;
     // The preset the command line gave, 0 when it gave none or a rejected one. Set once while the main window
     // is created; when it is not 0 the preset is never saved, not even after stepping.
@@ -25,10 +26,10 @@ struct LoadedPreset {
 // huge unsigned one included), else 180. The store is not touched when the command line gives a preset; otherwise
 // a missing store is created, empty (an existing one is never written by loading). A missing, unreadable or
 // non-integer saved value falls back silently.
-LoadedPreset LoadPreset(const QStringList& arguments, QChar timeSeparator, const platform::SettingsStore& store);
+LoadedPreset LoadPreset(const QStringList &arguments, QChar timeSeparator, const platform::SettingsStore &store);
 
 // Saves the preset when it did not come from the command line; with a command-line preset the store is not
 // touched at all. True when the value was written; a failed write is dropped silently.
-bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore& store);
+bool SavePreset(std::uint32_t presetSeconds, std::int32_t cmdLinePreset, const platform::SettingsStore &store);
 
 } // namespace F_Brev

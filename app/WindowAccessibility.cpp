@@ -14,7 +14,7 @@ namespace {
 class AlertAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AlertAccessible(F_Brev2::TFBrev2* alert)
+    explicit AlertAccessible(F_Brev2::TFBrev2 *alert)
         : QAccessibleWidget(alert, QAccessible::AlertMessage), m_alert(alert)
     {
     }
@@ -32,17 +32,17 @@ public:
     }
 
 private:
-    F_Brev2::TFBrev2* m_alert;
+    F_Brev2::TFBrev2 *m_alert;
 };
 
-QAccessibleInterface* windowFactory(const QString& className, QObject* object)
+QAccessibleInterface *windowFactory(const QString &className, QObject *object)
 {
     // The accessibility registry owns the interfaces it is handed.
     if (className == QLatin1String(TFBrev::staticMetaObject.className())) {
-        if (auto* main = qobject_cast<TFBrev*>(object))
+        if (auto *main = qobject_cast<TFBrev *>(object))
             return new QAccessibleWidget(main, QAccessible::Window);
     } else if (className == QLatin1String(F_Brev2::TFBrev2::staticMetaObject.className())) {
-        if (auto* alert = qobject_cast<F_Brev2::TFBrev2*>(object))
+        if (auto *alert = qobject_cast<F_Brev2::TFBrev2 *>(object))
             return new AlertAccessible(alert);
     }
     return nullptr;

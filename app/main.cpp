@@ -27,8 +27,8 @@ int RunWindows()
     // it is built right after that frame, or when a countdown ends before the frame was painted (a window
     // minimised at once), whichever comes first.
     std::optional<F_Brev2::TFBrev2> alertWindow;
-    F_Brev::TFBrev* mainWindowBuilt = nullptr;
-    const auto buildAlertWindow = [&alertWindow, &mainWindowBuilt]() -> F_Brev2::TFBrev2& {
+    F_Brev::TFBrev *mainWindowBuilt = nullptr;
+    const auto buildAlertWindow = [&alertWindow, &mainWindowBuilt]() -> F_Brev2::TFBrev2 & {
         if (!alertWindow) {
             alertWindow.emplace(mainWindowBuilt);
             F_Brev2::FBrev2 = &*alertWindow;
@@ -55,7 +55,7 @@ int RunWindows()
 
 // The program from the application object to its destruction. `endingSignal` receives the signal that ended it,
 // if one did.
-int RunProgram(int argc, char* argv[], int& endingSignal)
+int RunProgram(int argc, char *argv[], int &endingSignal)
 {
     // Runs while the application object connects to the display; the windows are the first to need fonts.
     platform::FontConfigWarmup fontConfig;
@@ -89,7 +89,7 @@ int RunProgram(int argc, char* argv[], int& endingSignal)
 
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     int endingSignal = 0;
     const int status = RunProgram(argc, argv, endingSignal);

@@ -47,14 +47,14 @@ using BrevoloDisplay::internals;
 // containers, images and regions allocate through malloc and operator new ends there too, so this sees all of
 // them. Left out under AddressSanitizer, which brings its own allocator.
 #if defined(__SANITIZE_ADDRESS__)
-#define BREVOLO_COUNT_ALLOCATIONS 0
+#  define BREVOLO_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BREVOLO_COUNT_ALLOCATIONS 0
-#endif
+#  if __has_feature(address_sanitizer)
+#    define BREVOLO_COUNT_ALLOCATIONS 0
+#  endif
 #endif
 #ifndef BREVOLO_COUNT_ALLOCATIONS
-#define BREVOLO_COUNT_ALLOCATIONS 1
+#  define BREVOLO_COUNT_ALLOCATIONS 1
 #endif
 
 namespace {
@@ -63,45 +63,45 @@ std::atomic<std::uint64_t> allocationCount{0};
 
 #if BREVOLO_COUNT_ALLOCATIONS
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
+void *__libc_malloc(std::size_t size);
+void *__libc_calloc(std::size_t count, std::size_t size);
+void *__libc_realloc(void *pointer, std::size_t size);
+void *__libc_memalign(std::size_t alignment, std::size_t size);
 
-void* malloc(std::size_t size) noexcept
+void *malloc(std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(size);
 }
 
-void* calloc(std::size_t count, std::size_t size) noexcept
+void *calloc(std::size_t count, std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_calloc(count, size);
 }
 
-void* realloc(void* pointer, std::size_t size) noexcept
+void *realloc(void *pointer, std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(pointer, size);
 }
 
-void* memalign(std::size_t alignment, std::size_t size) noexcept
+void *memalign(std::size_t alignment, std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_memalign(alignment, size);
 }
 
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+void *aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_memalign(alignment, size);
 }
 
-int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
+int posix_memalign(void **result, std::size_t alignment, std::size_t size) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
-    void* memory = __libc_memalign(alignment, size);
+    void *memory = __libc_memalign(alignment, size);
     if (!memory)
         return 12; // ENOMEM
     *result = memory;
@@ -118,11 +118,10 @@ std::uint64_t allocations()
 }
 
 // Allocations per iteration since `before`.
-void reportAllocations(benchmark::State& bench, std::uint64_t before)
+void reportAllocations(benchmark::State &bench, std::uint64_t before)
 {
 #if BREVOLO_COUNT_ALLOCATIONS
-    bench.counters["allocs"] =
-        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    bench.counters["allocs"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
 #else
     (void)bench;
     (void)before;
@@ -134,7 +133,7 @@ QImage patternedMaterial(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
             row[x] = qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 29) & 0xFF, (x * y) & 0xFF);
     }
@@ -156,7 +155,7 @@ enum class SceneId { main, mainTransparent, defaults, heavy };
 Scene mainScene()
 {
     Scene scene;
-    IndicatorState& s = scene.state;
+    IndicatorState &s = scene.state;
     s.SignNumber = 5;
     s.IndicatorWidth = 193;
     s.IndicatorHeight = 65;
@@ -193,7 +192,7 @@ Scene makeScene(SceneId id)
         // Twenty matrix cells on 400 x 80, turned by 45 degrees in a control of the turned size, the back
         // material tiled, the fore material stretched, only the drawn areas kept.
         Scene scene;
-        IndicatorState& s = scene.state;
+        IndicatorState &s = scene.state;
         s.SignNumber = 20;
         s.IndicatorWidth = 400;
         s.IndicatorHeight = 80;
@@ -219,13 +218,13 @@ Scene makeScene(SceneId id)
 // `ratio` other than 1 draws the frame for a HiDPI screen, in its device pixels. Without `keepRegions` every
 // render starts with none of what a frame keeps between renders (bevels, cell shapes, built cells): the cost of
 // the first frame after a change of size or of a text never shown before.
-void BM_RenderFrame(benchmark::State& bench, SceneId id, qreal ratio = 1, bool keepRegions = true)
+void BM_RenderFrame(benchmark::State &bench, SceneId id, qreal ratio = 1, bool keepRegions = true)
 {
     Scene scene = makeScene(id);
     const QPalette palette = QApplication::palette();
     Frame frame;
     // Warm-up with both texts: the bitmap and the lists reach their size.
-    for (const QString& text : scene.texts) {
+    for (const QString &text : scene.texts) {
         scene.state.IndicatorString = text;
         RenderFrame(scene.state, false, scene.control, scene.materials, palette, frame, ratio);
     }
@@ -257,12 +256,12 @@ BENCHMARK_CAPTURE(BM_RenderFrame, main_nothingKept, SceneId::main, 1.0, false);
 BENCHMARK_CAPTURE(BM_RenderFrame, heavy_nothingKept, SceneId::heavy, 1.0, false);
 
 // The pieces of the main display's render, to see where its time and its allocations go.
-void BM_BuildFramePolygons(benchmark::State& bench)
+void BM_BuildFramePolygons(benchmark::State &bench)
 {
     Scene scene = makeScene(SceneId::main);
     PolygonLists polygons;
     FrameScratch scratch;
-    for (const QString& text : scene.texts) {
+    for (const QString &text : scene.texts) {
         scene.state.IndicatorString = text;
         BuildFramePolygons(scene.state, false, scene.control, polygons, scratch);
     }
@@ -281,7 +280,7 @@ BENCHMARK(BM_BuildFramePolygons);
 
 // One cell's polygons from scratch, as a frame builds a cell it has not kept: a nine-segment "8" with its point at
 // the main display's cell size, and a matrix "A" at the heavy display's. Most of it is the corners' arithmetic.
-void BM_BuildCell(benchmark::State& bench, TQvIndicatorKind kind, TRect cell, char16_t character)
+void BM_BuildCell(benchmark::State &bench, TQvIndicatorKind kind, TRect cell, char16_t character)
 {
     const CellParams params{kind, isNormal, false, maNone};
     PolygonLists polygons;
@@ -315,11 +314,11 @@ struct MainPolyPolygon
     }
 };
 
-void BM_PolyPolygonRegion(benchmark::State& bench, bool lit)
+void BM_PolyPolygonRegion(benchmark::State &bench, bool lit)
 {
     const MainPolyPolygon polyPolygon(lit);
-    const Tpoints& points = polyPolygon.points;
-    const Tintegers& counts = polyPolygon.counts;
+    const Tpoints &points = polyPolygon.points;
+    const Tintegers &counts = polyPolygon.counts;
     const std::int32_t n = polyPolygon.count;
     const std::uint64_t before = allocations();
     int rects = 0;
@@ -336,11 +335,11 @@ BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_lit, true);
 BENCHMARK_CAPTURE(BM_PolyPolygonRegion, main_unlit, false);
 
 // The same poly-polygons through the frame's own scan conversion: to pixel rows, and on to a region from them.
-void BM_PolyPolygonSpans(benchmark::State& bench, bool lit, bool toRegion)
+void BM_PolyPolygonSpans(benchmark::State &bench, bool lit, bool toRegion)
 {
     const MainPolyPolygon polyPolygon(lit);
-    const Tpoints& points = polyPolygon.points;
-    const Tintegers& counts = polyPolygon.counts;
+    const Tpoints &points = polyPolygon.points;
+    const Tintegers &counts = polyPolygon.counts;
     const std::int32_t n = polyPolygon.count;
     ScanConverter converter;
     PixelSpans spans;
@@ -366,7 +365,7 @@ BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit_region, true, true);
 struct LoadedForm
 {
     QWidget window;
-    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
 
     LoadedForm()
     {
@@ -390,11 +389,11 @@ struct LoadedForm
     }
 };
 
-void widgetBench(benchmark::State& bench, bool repaint)
+void widgetBench(benchmark::State &bench, bool repaint)
 {
     LoadedForm form;
     const std::array<QString, 2> texts{QStringLiteral("00:01"), QStringLiteral("02:59")};
-    for (const QString& text : texts) {
+    for (const QString &text : texts) {
         form.lcd->setIndicatorstring(text);
         if (repaint)
             form.lcd->repaint();
@@ -415,13 +414,13 @@ void widgetBench(benchmark::State& bench, bool repaint)
     QCoreApplication::sendPostedEvents();
 }
 
-void BM_Widget_SetIndicatorstring(benchmark::State& bench)
+void BM_Widget_SetIndicatorstring(benchmark::State &bench)
 {
     widgetBench(bench, false);
 }
 BENCHMARK(BM_Widget_SetIndicatorstring);
 
-void BM_Widget_SetIndicatorstringAndRepaint(benchmark::State& bench)
+void BM_Widget_SetIndicatorstringAndRepaint(benchmark::State &bench)
 {
     widgetBench(bench, true);
 }
@@ -429,7 +428,7 @@ BENCHMARK(BM_Widget_SetIndicatorstringAndRepaint);
 
 // What paintEvent does with a finished frame, into an image like a window's backing store: a copy of the frame,
 // or in the transparent modes a blend of the premasked frame.
-void BM_Paint(benchmark::State& bench, SceneId id)
+void BM_Paint(benchmark::State &bench, SceneId id)
 {
     Scene scene = makeScene(id);
     scene.state.IndicatorString = scene.texts[0];
@@ -455,7 +454,7 @@ BENCHMARK_CAPTURE(BM_Paint, heavy, SceneId::heavy)->MeasureProcessCPUTime();
 
 // For comparison: copying the frame through its clip region, which the premasked blend replaces. Both must leave
 // the same pixels over a background that is neither black nor white.
-void BM_PaintThroughClip(benchmark::State& bench, SceneId id)
+void BM_PaintThroughClip(benchmark::State &bench, SceneId id)
 {
     Scene scene = makeScene(id);
     scene.state.IndicatorString = scene.texts[0];
@@ -497,7 +496,7 @@ void BM_PaintThroughClip(benchmark::State& bench, SceneId id)
 BENCHMARK_CAPTURE(BM_PaintThroughClip, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
 
 // Qt's QLCDNumber showing the same texts at the same size, painted whole into an image each time.
-void BM_QLCDNumber(benchmark::State& bench, int digits, QSize size, QString first, QString second)
+void BM_QLCDNumber(benchmark::State &bench, int digits, QSize size, QString first, QString second)
 {
     QLCDNumber lcd(digits);
     lcd.resize(size);
@@ -529,9 +528,9 @@ void BM_QLCDNumber(benchmark::State& bench, int digits, QSize size, QString firs
     reportAllocations(bench, before);
 }
 BENCHMARK_CAPTURE(BM_QLCDNumber, main, 5, QSize(193, 65), QStringLiteral("00:00"), QStringLiteral("02:59"))
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_QLCDNumber, defaults, 10, QSize(172, 36), QStringLiteral("3.14159"),
-                  QStringLiteral("2.71828"))->MeasureProcessCPUTime();
+        ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_QLCDNumber, defaults, 10, QSize(172, 36), QStringLiteral("3.14159"), QStringLiteral("2.71828"))
+        ->MeasureProcessCPUTime();
 
 // The console report, keeping each benchmark's CPU time per iteration (the median when there are repetitions) so
 // that the ratios can be printed at the end. CPU time, because the machine may be shared. The painting
@@ -541,12 +540,12 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     // Coloured only on a terminal, so that a saved report reads as plain text.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
 
-    void ReportRuns(const std::vector<Run>& reports) override
+    void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
+        for (const Run &run : reports) {
             if (run.error_occurred)
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -555,8 +554,7 @@ public:
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
             if (median || single)
-                m_seconds[name] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_seconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 
@@ -575,7 +573,7 @@ public:
     }
 
 private:
-    void ratio(const std::string& numerator, const std::string& denominator, const char* note) const
+    void ratio(const std::string &numerator, const std::string &denominator, const char *note) const
     {
         const auto top = m_seconds.find(numerator);
         const auto bottom = m_seconds.find(denominator);
@@ -590,7 +588,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -44,7 +44,7 @@ const std::array<QString, 2> texts{QStringLiteral("00:01"), QStringLiteral("02:5
 struct WidgetForm
 {
     QWidget window;
-    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
 
     WidgetForm()
     {
@@ -68,7 +68,7 @@ struct WidgetForm
     }
 };
 
-void widgetBench(benchmark::State& bench, bool repaint)
+void widgetBench(benchmark::State &bench, bool repaint)
 {
     WidgetForm form;
     std::size_t next = 0;
@@ -85,13 +85,13 @@ void widgetBench(benchmark::State& bench, bool repaint)
     QCoreApplication::sendPostedEvents();
 }
 
-void BM_Widget_Render(benchmark::State& bench)
+void BM_Widget_Render(benchmark::State &bench)
 {
     widgetBench(bench, false);
 }
 BENCHMARK(BM_Widget_Render);
 
-void BM_Widget_RenderAndRepaint(benchmark::State& bench)
+void BM_Widget_RenderAndRepaint(benchmark::State &bench)
 {
     widgetBench(bench, true);
 }
@@ -107,8 +107,8 @@ struct QuickForm
     QuickForm()
     {
         window.resize(209, 81);
-        QObject::connect(&window, &QQuickWindow::afterRendering, &window, [this] { ++frames; },
-                         Qt::DirectConnection);
+        QObject::connect(
+                &window, &QQuickWindow::afterRendering, &window, [this] { ++frames; }, Qt::DirectConnection);
     }
 
     bool show()
@@ -127,10 +127,10 @@ struct QuickForm
     }
 };
 
-void BM_Item_Update(benchmark::State& bench)
+void BM_Item_Update(benchmark::State &bench)
 {
     QuickForm form;
-    auto* item = new IndicatorItem(form.window.contentItem());
+    auto *item = new IndicatorItem(form.window.contentItem());
     item->setPosition(QPointF(8, 8));
     item->setSignNumber(5);
     item->setIndicatorWidth(193);
@@ -166,14 +166,14 @@ void BM_Item_Update(benchmark::State& bench)
 }
 BENCHMARK(BM_Item_Update);
 
-void BM_Item_UnchangedFrame(benchmark::State& bench)
+void BM_Item_UnchangedFrame(benchmark::State &bench)
 {
     QuickForm form;
-    auto* item = new IndicatorItem(form.window.contentItem());
+    auto *item = new IndicatorItem(form.window.contentItem());
     item->setPosition(QPointF(8, 8));
     item->setIndicatorstring(QStringLiteral("00:00"));
     // Something else in the window changes at every frame; the item does not.
-    auto* other = new QQuickItem(form.window.contentItem());
+    auto *other = new QQuickItem(form.window.contentItem());
     if (!form.show()) {
         bench.SkipWithError("the window did not show");
         return;
@@ -187,12 +187,12 @@ void BM_Item_UnchangedFrame(benchmark::State& bench)
         benchmark::ClobberMemory();
     }
     bench.counters["renders"] =
-        benchmark::Counter(double(item->renderCount() - rendersBefore), benchmark::Counter::kAvgIterations);
+            benchmark::Counter(double(item->renderCount() - rendersBefore), benchmark::Counter::kAvgIterations);
     bench.counters["frames"] = benchmark::Counter(form.frames - framesBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Item_UnchangedFrame);
 
-void BM_Text_Update(benchmark::State& bench)
+void BM_Text_Update(benchmark::State &bench)
 {
     QuickForm form;
     QQmlEngine engine;
@@ -202,7 +202,7 @@ void BM_Text_Update(benchmark::State& bench)
                       " font.pixelSize: 51; horizontalAlignment: Text.AlignHCenter;"
                       " verticalAlignment: Text.AlignVCenter }",
                       QUrl());
-    std::unique_ptr<QQuickItem> text(qobject_cast<QQuickItem*>(component.create()));
+    std::unique_ptr<QQuickItem> text(qobject_cast<QQuickItem *>(component.create()));
     if (!text) {
         bench.SkipWithError(qPrintable(component.errorString()));
         return;
@@ -227,19 +227,19 @@ BENCHMARK(BM_Text_Update);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
 
-    void ReportRuns(const std::vector<Run>& reports) override
+    void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
+        for (const Run &run : reports) {
             if (run.error_occurred)
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single)
                 m_seconds[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                        run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 
@@ -253,7 +253,7 @@ public:
     }
 
 private:
-    void ratio(const std::string& numerator, const std::string& denominator, const char* note) const
+    void ratio(const std::string &numerator, const std::string &denominator, const char *note) const
     {
         const auto top = m_seconds.find(numerator);
         const auto bottom = m_seconds.find(denominator);
@@ -268,7 +268,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,9 +17,10 @@ namespace {
 const QString presetName = QStringLiteral("Preset");
 
 // A private settings folder holding `text` as the user's settings file, for as long as it lives.
-class SettingsFolder {
+class SettingsFolder
+{
 public:
-    explicit SettingsFolder(const QByteArray& text)
+    explicit SettingsFolder(const QByteArray &text)
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()));
         const QString path = platform::SettingsStore::currentUserFilePath();
@@ -51,7 +52,7 @@ QByteArray writtenByQSettings()
 }
 
 // What the main window does with the settings as it is created (the store member and the preset's loading).
-void startUp(benchmark::State& state, const QByteArray& text)
+void startUp(benchmark::State &state, const QByteArray &text)
 {
     const SettingsFolder folder(text);
     for (auto _ : state) {
@@ -61,20 +62,20 @@ void startUp(benchmark::State& state, const QByteArray& text)
     }
 }
 
-void BM_StartUpRead_AsSaved(benchmark::State& state)
+void BM_StartUpRead_AsSaved(benchmark::State &state)
 {
     startUp(state, "[General]\nPreset=195\n");
 }
 BENCHMARK(BM_StartUpRead_AsSaved);
 
-void BM_StartUpRead_WrittenByQSettings(benchmark::State& state)
+void BM_StartUpRead_WrittenByQSettings(benchmark::State &state)
 {
     startUp(state, writtenByQSettings());
 }
 BENCHMARK(BM_StartUpRead_WrittenByQSettings);
 
 // The read alone, from a store already found.
-void BM_ReadDword(benchmark::State& state)
+void BM_ReadDword(benchmark::State &state)
 {
     const SettingsFolder folder("[General]\nPreset=195\n");
     const platform::SettingsStore store = platform::SettingsStore::forCurrentUser();

@@ -40,13 +40,14 @@ const QString presetName = QStringLiteral("Preset");
 // Where the child is, in memory shared with the parent.
 enum Stage : int { notStarted, saving, saved };
 
-struct Child {
+struct Child
+{
     pid_t pid = -1;
     int go = -1; // the parent writes one byte here to start the save
 };
 
 // Forks a child that waits for the go byte, then saves `value`.
-Child startSave(const platform::SettingsStore& store, std::uint32_t value, std::atomic<int>* stage)
+Child startSave(const platform::SettingsStore &store, std::uint32_t value, std::atomic<int> *stage)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -67,7 +68,7 @@ Child startSave(const platform::SettingsStore& store, std::uint32_t value, std::
     return {pid, pipeFds[1]};
 }
 
-QByteArray fileBytes(const QString& path)
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -78,14 +79,14 @@ QByteArray savedText(std::uint32_t value)
     return "[General]\nPreset=" + QByteArray::number(value) + "\n";
 }
 
-QStringList entriesOf(const QString& folder)
+QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
     QTemporaryDir work;
@@ -99,8 +100,8 @@ int main(int argc, char** argv)
     const QString folder = work.filePath(QStringLiteral("Vantreo"));
     const platform::SettingsStore store(settings);
 
-    auto* stage = static_cast<std::atomic<int>*>(
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto *stage = static_cast<std::atomic<int> *>(
+            ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (stage == MAP_FAILED)
         return 2;
     new (stage) std::atomic<int>(notStarted);
@@ -143,9 +144,15 @@ int main(int argc, char** argv)
         ::waitpid(child.pid, nullptr, 0);
         ::close(child.go);
         switch (stage->load()) {
-        case notStarted: ++before; break;
-        case saving: ++inside; break;
-        default: ++after; break;
+        case notStarted:
+            ++before;
+            break;
+        case saving:
+            ++inside;
+            break;
+        default:
+            ++after;
+            break;
         }
 
         const QByteArray now = fileBytes(settings);

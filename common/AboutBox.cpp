@@ -24,19 +24,19 @@ QString dialogString(int entry)
     return QString::fromUtf16(DialogStrings[LangIndex][entry]);
 }
 
-template <typename Label = QLabel>
-Label* addLabel(QDialog* box, const QString& text, QPoint position)
+template<typename Label = QLabel>
+Label *addLabel(QDialog *box, const QString &text, QPoint position)
 {
-    auto* label = new Label(text, box);
+    auto *label = new Label(text, box);
     label->move(position);
     label->adjustSize();
     return label;
 }
 
 // The box's links are underlined besides.
-LinkLabel* addLink(QDialog* box, const QString& text, QPoint position)
+LinkLabel *addLink(QDialog *box, const QString &text, QPoint position)
 {
-    auto* link = addLabel<LinkLabel>(box, text, position);
+    auto *link = addLabel<LinkLabel>(box, text, position);
     QFont underlined = link->font();
     underlined.setUnderline(true);
     link->setFont(underlined);
@@ -44,7 +44,7 @@ LinkLabel* addLink(QDialog* box, const QString& text, QPoint position)
     return link;
 }
 
-void setLabelFont(QLabel* label, int points, bool bold)
+void setLabelFont(QLabel *label, int points, bool bold)
 {
     QFont font = label->font();
     font.setPointSize(points);
@@ -62,7 +62,7 @@ constexpr QRect DesignedButton(96, 168, 75, 25);
 // The size a push button needs for its text in its font and style, and never less than `designed`. Not the size
 // hint: Fusion hints no text button narrower than 80 pixels, which would widen the designed 75 at every font. The
 // style's margins are what its contents rectangle leaves of the designed size.
-QSize ButtonSizeForText(const QPushButton& button, QSize designed)
+QSize ButtonSizeForText(const QPushButton &button, QSize designed)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
@@ -82,12 +82,12 @@ constexpr int ButtonBottomGap = 15;
 
 // Places the rows from the top: each at its designed height unless the row above reaches lower, so that a large
 // font pushes the rows down instead of piling them up. A row is the list of controls at one height.
-int placeRows(const QList<QList<QWidget*>>& rows)
+int placeRows(const QList<QList<QWidget *>> &rows)
 {
     int below = 0;
-    for (const QList<QWidget*>& row : rows) {
+    for (const QList<QWidget *> &row : rows) {
         const int top = std::max(row.first()->y(), below);
-        for (QWidget* control : row) {
+        for (QWidget *control : row) {
             control->move(control->x(), top);
             below = std::max(below, top + control->height());
         }
@@ -97,37 +97,38 @@ int placeRows(const QList<QList<QWidget*>>& rows)
 
 } // namespace
 
-TFAbout::TFAbout(QWidget* owner)
+TFAbout::TFAbout(QWidget *owner)
     // Only the hints given here: a title with the system menu and the close button, no minimising or maximising.
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(dialogString(0) + QStringLiteral("..."));
 
-    QLabel* heading = addLabel(this, PxUtils::ApplicationTitle(), {64, 16});
+    QLabel *heading = addLabel(this, PxUtils::ApplicationTitle(), {64, 16});
     setLabelFont(heading, 14, true);
     const QString programPath = platform::ProgramFilePath();
     const QString version = PxUtils::FileVersionString(programPath);
-    QLabel* versionRow = addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45});
+    QLabel *versionRow = addLabel(this, version.isEmpty() ? QString() : dialogString(1) + u' ' + version, {64, 45});
     setLabelFont(versionRow, 10, true);
-    QLabel* freeware = addLabel(this, dialogString(2), {64, 72});
-    QLabel* copyright = addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
-    QLabel* webCaption = addLabel(this, dialogString(4) + u':', {64, 116});
-    LinkLabel* web = addLink(this, QString::fromUtf16(MakerSite) + u'/' + PageName, {104, 116});
+    QLabel *freeware = addLabel(this, dialogString(2), {64, 72});
+    QLabel *copyright = addLabel(this, dialogString(3) + u' ' + QString::number(CopyrightYear(programPath)), {64, 96});
+    QLabel *webCaption = addLabel(this, dialogString(4) + u':', {64, 116});
+    LinkLabel *web = addLink(this, QString::fromUtf16(MakerSite) + u'/' + PageName, {104, 116});
     connect(web, &LinkLabel::clicked, this, [this, web] { WebClick(web); });
-    QLabel* emailCaption = addLabel(this, dialogString(5) + u':', {64, 136});
-    LinkLabel* email = addLink(this, QString::fromUtf16(MakerEmail), {104, 136});
+    QLabel *emailCaption = addLabel(this, dialogString(5) + u':', {64, 136});
+    LinkLabel *email = addLink(this, QString::fromUtf16(MakerEmail), {104, 136});
     connect(email, &LinkLabel::clicked, this, [this, email] { EmailClick(email); });
 
     // Enter and Escape both close the box: the button is the default one, and Escape rejects the dialog.
-    auto* ok = new QPushButton(dialogString(6), this);
+    auto *ok = new QPushButton(dialogString(6), this);
     ok->setDefault(true);
     const QSize okSize = ButtonSizeForText(*ok, DesignedButton.size());
     ok->setGeometry(DesignedButton.x() - (okSize.width() - DesignedButton.width()) / 2, DesignedButton.y(),
                     okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* image = new QLabel(this);
+    auto *image = new QLabel(this);
     image->setGeometry(16, 16, 32, 32);
     image->setPixmap(QApplication::windowIcon().pixmap(32, 32));
 
@@ -136,11 +137,11 @@ TFAbout::TFAbout(QWidget* owner)
                                     emailCaption->geometry().right() + 1 + CaptionGap});
     web->move(linksLeft, web->y());
     email->move(linksLeft, email->y());
-    const int rowsBottom = placeRows({{heading}, {versionRow}, {freeware}, {copyright}, {webCaption, web},
-                                      {emailCaption, email}});
+    const int rowsBottom =
+            placeRows({{heading}, {versionRow}, {freeware}, {copyright}, {webCaption, web}, {emailCaption, email}});
     int textRight = 0;
-    const std::initializer_list<const QLabel*> rowsEnds{heading, versionRow, freeware, copyright, web, email};
-    for (const QLabel* row : rowsEnds)
+    const std::initializer_list<const QLabel *> rowsEnds{heading, versionRow, freeware, copyright, web, email};
+    for (const QLabel *row : rowsEnds)
         textRight = std::max(textRight, row->geometry().right() + 1);
     const int clientWidth = std::max(DesignSize.width(), textRight + RightMargin);
     // OK keeps its designed place in the middle of the box, and its gap below the rows.
@@ -161,17 +162,17 @@ TFAbout::TFAbout(QWidget* owner)
     }
 }
 
-void TFAbout::WebClick(QLabel* sender)
+void TFAbout::WebClick(QLabel *sender)
 {
     PxUtils::ShellOpen(sender->text());
 }
 
-void TFAbout::EmailClick(QLabel* sender)
+void TFAbout::EmailClick(QLabel *sender)
 {
     PxUtils::ShellOpen(QStringLiteral("mailto:") + sender->text());
 }
 
-int CopyrightYear(const QString& programPath, QDate today)
+int CopyrightYear(const QString &programPath, QDate today)
 {
     const QDateTime modified = QFileInfo(programPath).lastModified();
     return modified.isValid() ? modified.toLocalTime().date().year() : today.year();
@@ -179,7 +180,7 @@ int CopyrightYear(const QString& programPath, QDate today)
 
 void ShowAbout()
 {
-    QWidget* owner = QApplication::activeWindow();
+    QWidget *owner = QApplication::activeWindow();
     TFAbout box(owner);
     box.exec();
 }

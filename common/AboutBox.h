@@ -15,16 +15,16 @@ class TFAbout : public QDialog
 
 public:
     // Builds the box and its ten controls; `owner` is the window it is centred over (none: the screen).
-    explicit TFAbout(QWidget* owner = nullptr);
+    explicit TFAbout(QWidget *owner = nullptr);
 
 public slots:
-    void WebClick(QLabel* sender);
-    void EmailClick(QLabel* sender);
+    void WebClick(QLabel *sender);
+    void EmailClick(QLabel *sender);
 };
 
 // The year of the copyright line: the local-time year of the file's last modification (a symbolic link followed
 // to its target), or today's year when the time cannot be read.
-int CopyrightYear(const QString& programPath, QDate today = QDate::currentDate());
+int CopyrightYear(const QString &programPath, QDate today = QDate::currentDate());
 
 // Shows the About box modally over the main window and frees it when it is closed.
 void ShowAbout();

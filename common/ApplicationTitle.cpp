@@ -4,7 +4,7 @@ namespace PxUtils {
 
 namespace {
 
-QString& storedTitle()
+QString &storedTitle()
 {
     static QString title;
     return title;
@@ -17,7 +17,7 @@ QString ApplicationTitle()
     return storedTitle();
 }
 
-void SetApplicationTitle(const QString& title)
+void SetApplicationTitle(const QString &title)
 {
     storedTitle() = title;
 }

@@ -9,6 +9,6 @@
 namespace PxUtils {
 
 QString ApplicationTitle();
-void SetApplicationTitle(const QString& title);
+void SetApplicationTitle(const QString &title);
 
 } // namespace PxUtils

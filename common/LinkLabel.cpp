@@ -14,7 +14,7 @@ namespace {
 class LinkAccessible final : public QAccessibleWidget
 {
 public:
-    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link), m_link(link) {}
+    explicit LinkAccessible(LinkLabel *link) : QAccessibleWidget(link, QAccessible::Link), m_link(link) { }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -23,12 +23,9 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
-    void doAction(const QString& actionName) override
+    void doAction(const QString &actionName) override
     {
         if (actionName == pressAction())
             emit m_link->clicked();
@@ -37,14 +34,14 @@ public:
     }
 
 private:
-    LinkLabel* m_link;
+    LinkLabel *m_link;
 };
 
-QAccessibleInterface* linkFactory(const QString& className, QObject* object)
+QAccessibleInterface *linkFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1String(LinkLabel::staticMetaObject.className()))
         return nullptr;
-    auto* link = qobject_cast<LinkLabel*>(object);
+    auto *link = qobject_cast<LinkLabel *>(object);
     // The accessibility registry owns the interfaces it is handed.
     return link ? new LinkAccessible(link) : nullptr;
 }
@@ -60,9 +57,9 @@ void installLinkAccessibility()
 
 } // namespace
 
-LinkLabel::LinkLabel(QWidget* parent) : LinkLabel(QString(), parent) {}
+LinkLabel::LinkLabel(QWidget *parent) : LinkLabel(QString(), parent) { }
 
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     installLinkAccessibility();
     PxUtils::ColourAsLink(this);
@@ -70,24 +67,24 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setFocusPolicy(Qt::TabFocus);
 }
 
-void LinkLabel::mousePressEvent(QMouseEvent* event)
+void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
     m_leftPressed = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    const bool click = m_leftPressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    const bool click =
+            m_leftPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_leftPressed = false;
     if (click)
         emit clicked();
 }
 
-void LinkLabel::keyPressEvent(QKeyEvent* event)
+void LinkLabel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         emit clicked();
@@ -96,7 +93,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void LinkLabel::changeEvent(QEvent* event)
+void LinkLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     // Setting the same colour again sends no further change, so this ends.
@@ -104,7 +101,7 @@ void LinkLabel::changeEvent(QEvent* event)
         PxUtils::ColourAsLink(this);
 }
 
-void LinkLabel::paintEvent(QPaintEvent* event)
+void LinkLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
     if (!hasFocus())

@@ -11,8 +11,8 @@ class LinkLabel : public QLabel
     Q_OBJECT
 
 public:
-    explicit LinkLabel(QWidget* parent = nullptr);
-    LinkLabel(const QString& text, QWidget* parent);
+    explicit LinkLabel(QWidget *parent = nullptr);
+    LinkLabel(const QString &text, QWidget *parent);
 
 signals:
     // A left click pressed and released inside the link, Space while it has the focus, or an assistive
@@ -20,12 +20,12 @@ signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Follows a new palette of the window (a dark theme chosen while the program runs).
-    void changeEvent(QEvent* event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Whether the left button went down inside the link, so that its release there is a click.

@@ -23,7 +23,7 @@ void PickLanguage();
 // Texts of the About box: 0 caption, 1 "Version", 2 the freeware line, 3 the copyright notice (a blank and a year
 // follow it), 4 "Web", 5 "E-mail", 6 the button.
 inline constexpr int DialogStringCount = 7;
-extern const char16_t* const DialogStrings[LanguageCount][DialogStringCount];
+extern const char16_t *const DialogStrings[LanguageCount][DialogStringCount];
 
 // The name of this program's page on the maker's web site; the start-up sets it.
 inline QString PageName;

@@ -13,7 +13,7 @@
 
 namespace PxUtils {
 
-QString FileVersionString(const QString& path)
+QString FileVersionString(const QString &path)
 {
     const auto version = platform::ReadFileVersion(path);
     if (!version)
@@ -21,7 +21,7 @@ QString FileVersionString(const QString& path)
     return QStringLiteral("%1.%2.%3.%4").arg((*version)[0]).arg((*version)[1]).arg((*version)[2]).arg((*version)[3]);
 }
 
-QString ShortVersion(const QString& version)
+QString ShortVersion(const QString &version)
 {
     const qsizetype firstDot = version.indexOf(u'.');
     if (firstDot < 0)
@@ -30,12 +30,12 @@ QString ShortVersion(const QString& version)
     return secondDot < 0 ? version : version.left(secondDot);
 }
 
-bool DesktopUrlOpener(const QUrl& url)
+bool DesktopUrlOpener(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
 }
 
-bool ShellOpen(const QString& target, const UrlOpener& opener)
+bool ShellOpen(const QString &target, const UrlOpener &opener)
 {
     if (std::all_of(target.begin(), target.end(), [](QChar c) { return c.unicode() <= u' '; }))
         return false;
@@ -55,7 +55,7 @@ namespace {
 class FrontRequest : public QObject
 {
 public:
-    FrontRequest(QWidget* window, AttentionRequest requestAttention, std::chrono::milliseconds focusWait)
+    FrontRequest(QWidget *window, AttentionRequest requestAttention, std::chrono::milliseconds focusWait)
         : QObject(window), m_window(window), m_requestAttention(std::move(requestAttention))
     {
         m_focusWait.setSingleShot(true);
@@ -66,7 +66,7 @@ public:
             finish();
         });
         m_window->installEventFilter(this);
-        QWindow* handle = m_window->windowHandle();
+        QWindow *handle = m_window->windowHandle();
         if (handle && handle->isExposed())
             bringForward();
         else if (handle)
@@ -76,10 +76,10 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window->windowHandle() && event->type() == QEvent::Expose &&
-            m_window->windowHandle()->isExposed()) {
+        if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
+            && m_window->windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
             bringForward();
         } else if (watched == m_window && event->type() == QEvent::WindowActivate && m_focusWait.isActive()) {
@@ -104,25 +104,24 @@ private:
     {
         m_focusWait.stop();
         m_window->removeEventFilter(this);
-        if (QWindow* handle = m_window->windowHandle())
+        if (QWindow *handle = m_window->windowHandle())
             handle->removeEventFilter(this);
         deleteLater();
     }
 
-    QWidget* m_window;
+    QWidget *m_window;
     AttentionRequest m_requestAttention;
     QTimer m_focusWait;
 };
 
 } // namespace
 
-void RequestAttention(QWidget* window)
+void RequestAttention(QWidget *window)
 {
     QApplication::alert(window);
 }
 
-void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttention,
-                        std::chrono::milliseconds focusWait)
+void ForceWindowToFront(QWidget *window, const AttentionRequest &requestAttention, std::chrono::milliseconds focusWait)
 {
     if (!window)
         return;
@@ -133,7 +132,7 @@ void ForceWindowToFront(QWidget* window, const AttentionRequest& requestAttentio
     new FrontRequest(window, requestAttention, focusWait);
 }
 
-QColor LinkColour(const QPalette& palette)
+QColor LinkColour(const QPalette &palette)
 {
     // Dark: below the middle of HSL lightness (0 to 255).
     constexpr int darkBelow = 128;
@@ -142,19 +141,19 @@ QColor LinkColour(const QPalette& palette)
     return QColor(0, 0, 255);
 }
 
-void ColourAsLink(QWidget* label)
+void ColourAsLink(QWidget *label)
 {
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, LinkColour(colours));
     label->setPalette(colours);
 }
 
-bool IsSwitch(const QString& argument)
+bool IsSwitch(const QString &argument)
 {
     return argument.startsWith(u'-') || argument.startsWith(u'/');
 }
 
-QString NonSwitchParam(const QStringList& arguments, int index)
+QString NonSwitchParam(const QStringList &arguments, int index)
 {
     if (index < 0 || arguments.isEmpty())
         return {};

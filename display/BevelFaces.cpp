@@ -11,10 +11,22 @@ namespace BrevoloDisplay::Pipeline {
 Tpoints BevelFacePoints(std::int32_t iw, std::int32_t ih, std::int32_t o, std::int32_t w)
 {
     return {
-        {o, o}, {iw - o, o}, {iw - o - w, o + w}, {o + w, o + w},                         // top
-        {o, o}, {o, ih - o}, {o + w, ih - o - w}, {o + w, o + w},                         // left
-        {o, ih - o}, {o + w, ih - o - w}, {iw - o - w, ih - o - w}, {iw - o, ih - o},     // bottom
-        {iw - o, ih - o}, {iw - o - w, ih - o - w}, {iw - o - w, o + w}, {iw - o, o},     // right
+            {o, o},
+            {iw - o, o},
+            {iw - o - w, o + w},
+            {o + w, o + w}, // top
+            {o, o},
+            {o, ih - o},
+            {o + w, ih - o - w},
+            {o + w, o + w}, // left
+            {o, ih - o},
+            {o + w, ih - o - w},
+            {iw - o - w, ih - o - w},
+            {iw - o, ih - o}, // bottom
+            {iw - o, ih - o},
+            {iw - o - w, ih - o - w},
+            {iw - o - w, o + w},
+            {iw - o, o}, // right
     };
 }
 
@@ -44,19 +56,23 @@ int BevelQuarter(std::int32_t angle)
 FacePairs QuarterFaces(int quarter)
 {
     switch (quarter) {
-    case 2: return {{faceTop, faceRight}, {faceLeft, faceBottom}};
-    case 3: return {{faceBottom, faceRight}, {faceTop, faceLeft}};
-    case 4: return {{faceLeft, faceBottom}, {faceRight, faceTop}};
-    default: return {{faceTop, faceLeft}, {faceBottom, faceRight}};
+    case 2:
+        return {{faceTop, faceRight}, {faceLeft, faceBottom}};
+    case 3:
+        return {{faceBottom, faceRight}, {faceTop, faceLeft}};
+    case 4:
+        return {{faceLeft, faceBottom}, {faceRight, faceTop}};
+    default:
+        return {{faceTop, faceLeft}, {faceBottom, faceRight}};
     }
 }
 
 namespace {
 
 // Appends the faces of one bevel to `faces`, in painting order: the first pair of the quarter, then the second.
-void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind kind, std::int64_t inset,
-                      std::int64_t width, const FacePairs& pairs, qreal deviceRatio,
-                      std::vector<BevelFaceRegion>& faces)
+void appendBevelFaces(const IndicatorState &state, QSize control, TQvBevelKind kind, std::int64_t inset,
+                      std::int64_t width, const FacePairs &pairs, qreal deviceRatio,
+                      std::vector<BevelFaceRegion> &faces)
 {
     if (kind == bkNone)
         return;
@@ -80,7 +96,7 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
     }
     PixelSpans uncut;
     const auto appendFace = [&](BevelFace face, bool firstPair) {
-        BevelFaceRegion& added = faces.emplace_back();
+        BevelFaceRegion &added = faces.emplace_back();
         added.kind = kind;
         added.firstPair = firstPair;
         const std::span<const TPoint> quad(points.data() + 4 * face, 4);
@@ -99,9 +115,9 @@ void appendBevelFaces(const IndicatorState& state, QSize control, TQvBevelKind k
 
 } // namespace
 
-void UpdateBevelRegions(const IndicatorState& state, QSize control, qreal deviceRatio, BevelRegions& bevels)
+void UpdateBevelRegions(const IndicatorState &state, QSize control, qreal deviceRatio, BevelRegions &bevels)
 {
-    const BevelKey key{state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle,   state.OuterBevel,
+    const BevelKey key{state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle,  state.OuterBevel,
                        state.InnerBevel,     state.OuterBevelWidth, state.InnerBevelWidth, control,
                        deviceRatio};
     if (bevels.key == key)
@@ -117,18 +133,18 @@ void UpdateBevelRegions(const IndicatorState& state, QSize control, qreal device
     bevels.key = key;
 }
 
-const QRegion& FaceRegion(BevelFaceRegion& face, std::vector<QRect>& rects)
+const QRegion &FaceRegion(BevelFaceRegion &face, std::vector<QRect> &rects)
 {
     if (!face.region)
         face.region = RegionFromSpans(face.spans, rects);
     return *face.region;
 }
 
-const QRegion& BevelClip(BevelRegions& bevels, std::vector<QRect>& rects)
+const QRegion &BevelClip(BevelRegions &bevels, std::vector<QRect> &rects)
 {
     if (!bevels.clip) {
         bevels.clip.emplace();
-        for (BevelFaceRegion& face : bevels.faces)
+        for (BevelFaceRegion &face : bevels.faces)
             *bevels.clip += FaceRegion(face, rects);
     }
     return *bevels.clip;

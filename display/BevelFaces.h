@@ -69,7 +69,7 @@ struct BevelKey
     QSize control;
     double deviceRatio = 1;
 
-    bool operator==(const BevelKey&) const = default;
+    bool operator==(const BevelKey &) const = default;
 };
 
 // One face of a bevel as painted: its pixels, already cut to the indicator rectangle where the bevel is bounded,
@@ -94,13 +94,13 @@ struct BevelRegions
 // Brings `bevels` up to date with the state: the outer bevel's faces, then the inner one's, each pair in the
 // quarter's order, placed in the control like the cells and, at a device ratio other than 1, in device pixels.
 // Rebuilt only when something they are made from changed.
-void UpdateBevelRegions(const IndicatorState& state, QSize control, qreal deviceRatio, BevelRegions& bevels);
+void UpdateBevelRegions(const IndicatorState &state, QSize control, qreal deviceRatio, BevelRegions &bevels);
 
 // A face's region, made from its spans the first time it is asked for. `rects` is working room, kept by the caller
 // for its capacity.
-const QRegion& FaceRegion(BevelFaceRegion& face, std::vector<QRect>& rects);
+const QRegion &FaceRegion(BevelFaceRegion &face, std::vector<QRect> &rects);
 
 // The union of all faces' regions, made the first time it is asked for.
-const QRegion& BevelClip(BevelRegions& bevels, std::vector<QRect>& rects);
+const QRegion &BevelClip(BevelRegions &bevels, std::vector<QRect> &rects);
 
 } // namespace BrevoloDisplay::Pipeline

@@ -48,7 +48,7 @@ struct Term
 
 // Multiples of u or v: the grid in eighths of the cell.
 enum GridTerm : std::uint8_t { g1, g1_5, g2, g2_5, g3_5, g4, g5_5, g6, g6_5, g7, kGridTerms };
-constexpr Term kGridMultiples[kGridTerms] = {{1, 1}, {3, 2}, {2, 1}, {5, 2}, {7, 2},
+constexpr Term kGridMultiples[kGridTerms] = {{1, 1}, {3, 2},  {2, 1}, {5, 2},  {7, 2},
                                              {4, 1}, {11, 2}, {6, 1}, {13, 2}, {7, 1}};
 
 // Multiples of t; h is half the thickness.
@@ -87,114 +87,125 @@ struct PointForm
 using ElementForm = std::array<PointForm, 6>;
 
 constexpr ElementForm kLowerLeft = {{
-    {{g1, none, 0}, {g7, plusH, -1}},
-    {{g1, minusH, 0}, {g7, minusH, -1}},
-    {{g1_5, minusH, 0}, {g4, plusH, 0}},
-    {{g1_5, none, 0}, {g4, none, 0}},
-    {{g1_5, plusH, 0}, {g4, plusH, 0}},
-    {{g1, plusH, 0}, {g7, minusH, -1}},
+        {{g1, none, 0}, {g7, plusH, -1}},
+        {{g1, minusH, 0}, {g7, minusH, -1}},
+        {{g1_5, minusH, 0}, {g4, plusH, 0}},
+        {{g1_5, none, 0}, {g4, none, 0}},
+        {{g1_5, plusH, 0}, {g4, plusH, 0}},
+        {{g1, plusH, 0}, {g7, minusH, -1}},
 }};
 
 constexpr ElementForm kUpperLeft = {{
-    {{g1_5, none, 0}, {g4, none, -1}},
-    {{g1_5, minusH, 0}, {g4, minusH, -1}},
-    {{g2, minusH, 0}, {g1, plusH, 0}},
-    {{g2, none, 0}, {g1, minusH, 0}},
-    {{g2, plusH, 0}, {g1, plusH, 0}},
-    {{g1_5, plusH, 0}, {g4, minusH, -1}},
+        {{g1_5, none, 0}, {g4, none, -1}},
+        {{g1_5, minusH, 0}, {g4, minusH, -1}},
+        {{g2, minusH, 0}, {g1, plusH, 0}},
+        {{g2, none, 0}, {g1, minusH, 0}},
+        {{g2, plusH, 0}, {g1, plusH, 0}},
+        {{g1_5, plusH, 0}, {g4, minusH, -1}},
 }};
 
 // Flat outer edge: P0 to P3 share the top line.
 constexpr ElementForm kTopBar = {{
-    {{g2, none, 1}, {g1, minusH, 0}},
-    {{g2, plusH, 1}, {g1, minusH, 0}},
-    {{g6_5, minusH, -1}, {g1, minusH, 0}},
-    {{g6_5, none, -1}, {g1, minusH, 0}},
-    {{g6_5, minusH, -1}, {g1, plusH, 0}},
-    {{g2, plusH, 1}, {g1, plusH, 0}},
+        {{g2, none, 1}, {g1, minusH, 0}},
+        {{g2, plusH, 1}, {g1, minusH, 0}},
+        {{g6_5, minusH, -1}, {g1, minusH, 0}},
+        {{g6_5, none, -1}, {g1, minusH, 0}},
+        {{g6_5, minusH, -1}, {g1, plusH, 0}},
+        {{g2, plusH, 1}, {g1, plusH, 0}},
 }};
 
 constexpr ElementForm kUpperRight = {{
-    {{g6_5, none, 0}, {g1, minusH, 0}},
-    {{g6_5, plusH, 0}, {g1, plusH, 0}},
-    {{g6, plusH, 0}, {g4, minusH, -1}},
-    {{g6, none, 0}, {g4, none, -1}},
-    {{g6, minusH, 0}, {g4, minusH, -1}},
-    {{g6_5, minusH, 0}, {g1, plusH, 0}},
+        {{g6_5, none, 0}, {g1, minusH, 0}},
+        {{g6_5, plusH, 0}, {g1, plusH, 0}},
+        {{g6, plusH, 0}, {g4, minusH, -1}},
+        {{g6, none, 0}, {g4, none, -1}},
+        {{g6, minusH, 0}, {g4, minusH, -1}},
+        {{g6_5, minusH, 0}, {g1, plusH, 0}},
 }};
 
 constexpr ElementForm kLowerRight = {{
-    {{g6, none, 0}, {g4, none, 0}},
-    {{g6, plusH, 0}, {g4, plusH, 0}},
-    {{g5_5, plusH, 0}, {g7, minusH, -1}},
-    {{g5_5, none, 0}, {g7, plusH, -1}},
-    {{g5_5, minusH, 0}, {g7, minusH, -1}},
-    {{g6, minusH, 0}, {g4, plusH, 0}},
+        {{g6, none, 0}, {g4, none, 0}},
+        {{g6, plusH, 0}, {g4, plusH, 0}},
+        {{g5_5, plusH, 0}, {g7, minusH, -1}},
+        {{g5_5, none, 0}, {g7, plusH, -1}},
+        {{g5_5, minusH, 0}, {g7, minusH, -1}},
+        {{g6, minusH, 0}, {g4, plusH, 0}},
 }};
 
 // Flat outer edge: P3, P4, P5 and P0 share the bottom line.
 constexpr ElementForm kBottomBar = {{
-    {{g1, none, 1}, {g7, plusH, 0}},
-    {{g1, plusH, 1}, {g7, minusH, 0}},
-    {{g5_5, minusH, -1}, {g7, minusH, 0}},
-    {{g5_5, none, -1}, {g7, plusH, 0}},
-    {{g5_5, minusH, -1}, {g7, plusH, 0}},
-    {{g1, plusH, 1}, {g7, plusH, 0}},
+        {{g1, none, 1}, {g7, plusH, 0}},
+        {{g1, plusH, 1}, {g7, minusH, 0}},
+        {{g5_5, minusH, -1}, {g7, minusH, 0}},
+        {{g5_5, none, -1}, {g7, plusH, 0}},
+        {{g5_5, minusH, -1}, {g7, plusH, 0}},
+        {{g1, plusH, 1}, {g7, plusH, 0}},
 }};
 
 constexpr ElementForm kMiddleBar = {{
-    {{g1_5, none, 1}, {g4, none, 0}},
-    {{g1_5, plusH, 1}, {g4, minusH, 0}},
-    {{g6, minusH, -1}, {g4, minusH, 0}},
-    {{g6, none, -1}, {g4, none, 0}},
-    {{g6, minusH, -1}, {g4, plusH, 0}},
-    {{g1_5, plusH, 1}, {g4, plusH, 0}},
+        {{g1_5, none, 1}, {g4, none, 0}},
+        {{g1_5, plusH, 1}, {g4, minusH, 0}},
+        {{g6, minusH, -1}, {g4, minusH, 0}},
+        {{g6, none, -1}, {g4, none, 0}},
+        {{g6, minusH, -1}, {g4, plusH, 0}},
+        {{g1_5, plusH, 1}, {g4, plusH, 0}},
 }};
 
 // Right of the lower end of the lower right segment, as tall as a segment is thick.
 constexpr ElementForm kDecimalPoint = {{
-    {{g5_5, plusQuarterT, 1}, {g7, none, 0}},
-    {{g5_5, plusH, 1}, {g7, minusH, 0}},
-    {{g5_5, plusFiveQuartersT, 0}, {g7, minusH, 0}},
-    {{g5_5, plusThreeHalvesT, 0}, {g7, none, 0}},
-    {{g5_5, plusFiveQuartersT, 0}, {g7, plusH, 0}},
-    {{g5_5, plusH, 1}, {g7, plusH, 0}},
+        {{g5_5, plusQuarterT, 1}, {g7, none, 0}},
+        {{g5_5, plusH, 1}, {g7, minusH, 0}},
+        {{g5_5, plusFiveQuartersT, 0}, {g7, minusH, 0}},
+        {{g5_5, plusThreeHalvesT, 0}, {g7, none, 0}},
+        {{g5_5, plusFiveQuartersT, 0}, {g7, plusH, 0}},
+        {{g5_5, plusH, 1}, {g7, plusH, 0}},
 }};
 
 // Centred at (4u, 2.5v).
 constexpr ElementForm kUpperColonDot = {{
-    {{g4, minusThirdT, 0}, {g2_5, plusTwoThirdsT, 0}},
-    {{g4, minusTwoThirdsT, 0}, {g2_5, none, 0}},
-    {{g4, minusThirdT, 0}, {g2_5, minusTwoThirdsT, 0}},
-    {{g4, plusThirdT, 0}, {g2_5, minusTwoThirdsT, 0}},
-    {{g4, plusTwoThirdsT, 0}, {g2_5, none, 0}},
-    {{g4, plusThirdT, 0}, {g2_5, plusTwoThirdsT, 0}},
+        {{g4, minusThirdT, 0}, {g2_5, plusTwoThirdsT, 0}},
+        {{g4, minusTwoThirdsT, 0}, {g2_5, none, 0}},
+        {{g4, minusThirdT, 0}, {g2_5, minusTwoThirdsT, 0}},
+        {{g4, plusThirdT, 0}, {g2_5, minusTwoThirdsT, 0}},
+        {{g4, plusTwoThirdsT, 0}, {g2_5, none, 0}},
+        {{g4, plusThirdT, 0}, {g2_5, plusTwoThirdsT, 0}},
 }};
 
 // Centred at (3.5u, 5.5v), following the lean of the digit.
 constexpr ElementForm kLowerColonDot = {{
-    {{g3_5, minusThirdT, 0}, {g5_5, plusTwoThirdsT, 0}},
-    {{g3_5, minusTwoThirdsT, 0}, {g5_5, none, 0}},
-    {{g3_5, minusThirdT, 0}, {g5_5, minusTwoThirdsT, 0}},
-    {{g3_5, plusThirdT, 0}, {g5_5, minusTwoThirdsT, 0}},
-    {{g3_5, plusTwoThirdsT, 0}, {g5_5, none, 0}},
-    {{g3_5, plusThirdT, 0}, {g5_5, plusTwoThirdsT, 0}},
+        {{g3_5, minusThirdT, 0}, {g5_5, plusTwoThirdsT, 0}},
+        {{g3_5, minusTwoThirdsT, 0}, {g5_5, none, 0}},
+        {{g3_5, minusThirdT, 0}, {g5_5, minusTwoThirdsT, 0}},
+        {{g3_5, plusThirdT, 0}, {g5_5, minusTwoThirdsT, 0}},
+        {{g3_5, plusTwoThirdsT, 0}, {g5_5, none, 0}},
+        {{g3_5, plusThirdT, 0}, {g5_5, plusTwoThirdsT, 0}},
 }};
 
 const ElementForm *elementForm(TQvIndicatorKind kind, int index)
 {
     switch (index) {
-    case 1: return &kLowerLeft;
-    case 2: return &kUpperLeft;
-    case 3: return &kTopBar;
-    case 4: return &kUpperRight;
-    case 5: return &kLowerRight;
-    case 6: return &kBottomBar;
-    case 7: return &kMiddleBar;
-    case 8: return kind == ik9segment ? &kUpperColonDot : &kDecimalPoint;
-    case 9: return &kLowerColonDot;
-    case 10: return &kDecimalPoint;
-    default: return nullptr;
+    case 1:
+        return &kLowerLeft;
+    case 2:
+        return &kUpperLeft;
+    case 3:
+        return &kTopBar;
+    case 4:
+        return &kUpperRight;
+    case 5:
+        return &kLowerRight;
+    case 6:
+        return &kBottomBar;
+    case 7:
+        return &kMiddleBar;
+    case 8:
+        return kind == ik9segment ? &kUpperColonDot : &kDecimalPoint;
+    case 9:
+        return &kLowerColonDot;
+    case 10:
+        return &kDecimalPoint;
+    default:
+        return nullptr;
     }
 }
 
@@ -212,8 +223,8 @@ struct AxisPairs
 constexpr AxisPairs axisPairs(CoordinateForm PointForm::*axis)
 {
     constexpr const ElementForm *forms[] = {
-        &kLowerLeft, &kUpperLeft,    &kTopBar,        &kUpperRight,    &kLowerRight,
-        &kBottomBar, &kMiddleBar,    &kDecimalPoint,  &kUpperColonDot, &kLowerColonDot,
+            &kLowerLeft, &kUpperLeft, &kTopBar,       &kUpperRight,    &kLowerRight,
+            &kBottomBar, &kMiddleBar, &kDecimalPoint, &kUpperColonDot, &kLowerColonDot,
     };
     AxisPairs pairs;
     for (auto &row : pairs.number)
@@ -304,8 +315,7 @@ MatrixGrid matrixGrid(const CellParams &params, TRect cell)
     const double columnPitch = static_cast<double>(width - 2 * inset) / 5;
     const double rowPitch = static_cast<double>(height) / 7;
     const bool widened = params.widened();
-    return {inset, columnPitch, rowPitch,
-            truncated(MatrixDotExtent(params.style, widened, columnPitch)),
+    return {inset, columnPitch, rowPitch, truncated(MatrixDotExtent(params.style, widened, columnPitch)),
             truncated(MatrixDotExtent(params.style, widened, rowPitch))};
 }
 

@@ -22,7 +22,7 @@ struct TRect
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
 
-    bool operator==(const TRect&) const = default;
+    bool operator==(const TRect &) const = default;
 };
 
 // The state of the control that shapes a cell besides its rectangle and character.
@@ -37,7 +37,7 @@ struct CellParams
     // thicker and matrix dots one step smaller.
     bool widened() const { return moused && (mouseAction == maWidth || mouseAction == maBoth); }
 
-    bool operator==(const CellParams&) const = default;
+    bool operator==(const CellParams &) const = default;
 };
 
 // Lit and unlit elements as two poly-polygons: the points of all polygons back to back, the

@@ -17,7 +17,7 @@ QSize DeviceFrameSize(QSize logical, qreal devicePixelRatio)
     return {qRound(logical.width() * devicePixelRatio), qRound(logical.height() * devicePixelRatio)};
 }
 
-void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& device)
+void PointsToDevice(const Tpoints &logical, qreal devicePixelRatio, Tpoints &device)
 {
     device.resize(logical.size());
     std::transform(logical.begin(), logical.end(), device.begin(), [devicePixelRatio](TPoint p) {
@@ -25,7 +25,7 @@ void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& dev
     });
 }
 
-QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
+QRegion OutlineRegion(const QPolygon &outline, qreal devicePixelRatio)
 {
     Tpoints device(outline.begin(), outline.end());
     if (devicePixelRatio != 1)
@@ -37,14 +37,14 @@ QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio)
     return RegionFromSpans(spans, rects);
 }
 
-QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio)
+QRegion LogicalCover(const QRegion &device, qreal devicePixelRatio)
 {
     QRegion cover;
     // Device pixel d spans d / ratio to (d + 1) / ratio in logical pixels: it overlaps logical pixels
     // floor(d / ratio) up to ceil((d + 1) / ratio) - 1.
     const auto firstLogical = [devicePixelRatio](int d) { return int(std::floor(d / devicePixelRatio)); };
     const auto lastLogical = [devicePixelRatio](int d) { return int(std::ceil((d + 1) / devicePixelRatio)) - 1; };
-    for (const QRect& rect : device)
+    for (const QRect &rect : device)
         cover += QRect(QPoint(firstLogical(rect.left()), firstLogical(rect.top())),
                        QPoint(lastLogical(rect.right()), lastLogical(rect.bottom())));
     return cover;

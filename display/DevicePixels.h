@@ -23,15 +23,15 @@ bool DrawsAtDeviceResolution(qreal devicePixelRatio);
 QSize DeviceFrameSize(QSize logical, qreal devicePixelRatio);
 
 // The points carried to device pixels, each coordinate times the ratio, rounded half to even, into `device`.
-void PointsToDevice(const Tpoints& logical, qreal devicePixelRatio, Tpoints& device);
+void PointsToDevice(const Tpoints &logical, qreal devicePixelRatio, Tpoints &device);
 
 // The region of the turned indicator outline (logical points) in device pixels, under the alternate rule: at
 // ratio 1 the region the control's mask has always been, at other ratios the outline's corners carried to the
 // device first, so that its slanted edges are as fine as the screen.
-QRegion OutlineRegion(const QPolygon& outline, qreal devicePixelRatio);
+QRegion OutlineRegion(const QPolygon &outline, qreal devicePixelRatio);
 
 // The logical pixels that cover a region of device pixels: every logical pixel that overlaps any of its device
 // pixels. A widget's mask is a region of logical pixels; this one leaves nothing of the device region out.
-QRegion LogicalCover(const QRegion& device, qreal devicePixelRatio);
+QRegion LogicalCover(const QRegion &device, qreal devicePixelRatio);
 
 } // namespace BrevoloDisplay::Pipeline

@@ -12,7 +12,8 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-class ExtendedReal {
+class ExtendedReal
+{
 public:
     // Zero.
     constexpr ExtendedReal() = default;

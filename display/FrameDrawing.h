@@ -39,8 +39,8 @@ struct FrameRegionCache
     std::optional<DeviceOutline> deviceOutline;
     ShapeSpanCache shapes;
     std::vector<PlacedShape> placed; // one render's cells, kept for its capacity
-    PixelSpans spans;                // one poly-polygon's, kept for its capacity
-    std::vector<QRect> rects;        // a region's rectangles while it is built, kept for their capacity
+    PixelSpans spans; // one poly-polygon's, kept for its capacity
+    std::vector<QRect> rects; // a region's rectangles while it is built, kept for their capacity
 };
 
 // The pictures a frame is textured with: the back material and its three shaded copies, and the fore material.
@@ -58,8 +58,8 @@ struct FrameMaterials
 // reuses the bitmap and the lists.
 struct Frame
 {
-    QImage CanvasBitmap;            // 32 bits per pixel, the control's size
-    PolygonLists polygons;          // lit and unlit elements in control coordinates
+    QImage CanvasBitmap; // 32 bits per pixel, the control's size
+    PolygonLists polygons; // lit and unlit elements in control coordinates
     std::optional<QRegion> ClipRGN; // what stays visible; none in the opaque mode
     // In the transparent modes, the frame as painting shows it: the clip region's pixels opaque, all others
     // transparent. Blending it is one pass, where copying through a clip of hundreds of rectangles is not.
@@ -81,12 +81,12 @@ inline constexpr qint64 MaximumFramePixels = qint64(1) << 26;
 // palette, so system colours follow the desktop's theme. A control size whose bitmap cannot be allocated gives
 // an empty bitmap and nothing drawn. With a device pixel ratio other than 1 the bitmap and the clip region are
 // drawn in device pixels (see DevicePixels.h), unless that bitmap would be too large: then at ratio 1.
-void RenderFrame(const IndicatorState& state, bool moused, QSize control, const FrameMaterials& materials,
-                 const QPalette& palette, Frame& frame, qreal devicePixelRatio = 1);
+void RenderFrame(const IndicatorState &state, bool moused, QSize control, const FrameMaterials &materials,
+                 const QPalette &palette, Frame &frame, qreal devicePixelRatio = 1);
 
 // Rebuilds `frame.Premasked` from the bitmap and the clip region; without a clip region it is released. A
 // control that paints itself inside an outline of its own (in the bitmap's pixels) gives it as `outline`: the
 // premasked frame then holds the pixels inside both, or inside the outline alone without a clip region.
-void PremaskFrame(Frame& frame, const std::optional<QRegion>& outline = std::nullopt);
+void PremaskFrame(Frame &frame, const std::optional<QRegion> &outline = std::nullopt);
 
 } // namespace BrevoloDisplay::Pipeline

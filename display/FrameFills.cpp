@@ -8,24 +8,24 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-void FillRegion(QImage& image, const QRegion& region, QRgb color)
+void FillRegion(QImage &image, const QRegion &region, QRgb color)
 {
     // The bitmap is detached once, not at every row.
-    uchar* const bits = image.bits();
+    uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     ForEachRowSpan(region, image.rect(), [&](int y, int left, int width) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        auto *row = reinterpret_cast<QRgb *>(bits + y * stride) + left;
         std::fill(row, row + width, color);
     });
 }
 
-void FillSpans(QImage& image, std::span<const PixelSpan> spans, QRgb color, QPoint offset)
+void FillSpans(QImage &image, std::span<const PixelSpan> spans, QRgb color, QPoint offset)
 {
-    uchar* const bits = image.bits();
+    uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const std::int64_t width = image.width();
     const std::int64_t height = image.height();
-    for (const PixelSpan& span : spans) {
+    for (const PixelSpan &span : spans) {
         const std::int64_t y = std::int64_t(span.y) + offset.y();
         if (y < 0 || y >= height)
             continue;
@@ -33,21 +33,21 @@ void FillSpans(QImage& image, std::span<const PixelSpan> spans, QRgb color, QPoi
         const std::int64_t right = std::min<std::int64_t>(std::int64_t(span.right) + offset.x(), width);
         if (left >= right)
             continue;
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        auto *row = reinterpret_cast<QRgb *>(bits + y * stride);
         std::fill(row + left, row + right, color);
     }
 }
 
-QPainter& FramePainter::painter()
+QPainter &FramePainter::painter()
 {
     if (!m_painter)
         m_painter.emplace(&m_image);
     return *m_painter;
 }
 
-void FramePainter::fillRegionWithMaterial(const QRegion& region, const QImage& material, TQvMaterialMode mode)
+void FramePainter::fillRegionWithMaterial(const QRegion &region, const QImage &material, TQvMaterialMode mode)
 {
-    QPainter& p = painter();
+    QPainter &p = painter();
     // save/restore rather than setClipping(false): Qt 6.4's raster engine ignores a complex clip region set after
     // clipping was switched off, and the material would then cover the whole frame.
     if (material.hasAlphaChannel())
@@ -58,9 +58,9 @@ void FramePainter::fillRegionWithMaterial(const QRegion& region, const QImage& m
     p.restore();
 }
 
-void FramePainter::fillWithMaterial(const QImage& material, TQvMaterialMode mode)
+void FramePainter::fillWithMaterial(const QImage &material, TQvMaterialMode mode)
 {
-    QPainter& p = painter();
+    QPainter &p = painter();
     if (mode != mmTile || m_ratio == 1) {
         FillWithMaterial(p, material, mode, m_image.size());
         return;

@@ -21,10 +21,10 @@ namespace BrevoloDisplay::Pipeline {
 inline constexpr QRgb MaterialGround = 0xff000000;
 
 // Calls spanAction(y, left, width) for every row of every rectangle of the region, cut to the bounds.
-template <typename SpanAction>
-void ForEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanAction)
+template<typename SpanAction>
+void ForEachRowSpan(const QRegion &region, const QRect &bounds, SpanAction spanAction)
 {
-    for (const QRect& rect : region) {
+    for (const QRect &rect : region) {
         const QRect r = rect.intersected(bounds);
         if (r.isEmpty())
             continue;
@@ -34,29 +34,30 @@ void ForEachRowSpan(const QRegion& region, const QRect& bounds, SpanAction spanA
 }
 
 // A solid fill of the region, cut to the bitmap.
-void FillRegion(QImage& image, const QRegion& region, QRgb color);
+void FillRegion(QImage &image, const QRegion &region, QRgb color);
 
 // A solid fill of the spans moved by `offset`, cut to the bitmap.
-void FillSpans(QImage& image, std::span<const PixelSpan> spans, QRgb color, QPoint offset = {});
+void FillSpans(QImage &image, std::span<const PixelSpan> spans, QRgb color, QPoint offset = {});
 
 // Lays materials over a frame bitmap.
-class FramePainter {
+class FramePainter
+{
 public:
     // `devicePixelRatio` is that of a bitmap drawn at device resolution, 1 otherwise; the bitmap itself has ratio
     // 1 while it is drawn, so that regions and fills stay in its own pixels.
-    FramePainter(QImage& image, qreal devicePixelRatio) : m_image(image), m_ratio(devicePixelRatio) {}
+    FramePainter(QImage &image, qreal devicePixelRatio) : m_image(image), m_ratio(devicePixelRatio) { }
 
     // A material through a region: drawn only inside it, over MaterialGround where it is transparent.
-    void fillRegionWithMaterial(const QRegion& region, const QImage& material, TQvMaterialMode mode);
+    void fillRegionWithMaterial(const QRegion &region, const QImage &material, TQvMaterialMode mode);
 
     // A material over the whole frame. Tiles keep their size in logical pixels at device resolution, drawn
     // scaled by the painter; a stretched material covers the bitmap whatever its resolution.
-    void fillWithMaterial(const QImage& material, TQvMaterialMode mode);
+    void fillWithMaterial(const QImage &material, TQvMaterialMode mode);
 
 private:
-    QPainter& painter();
+    QPainter &painter();
 
-    QImage& m_image;
+    QImage &m_image;
     qreal m_ratio;
     std::optional<QPainter> m_painter;
 };

@@ -13,17 +13,17 @@ bool isDecimalPoint(char16_t c)
 }
 
 // The cell's polygons: found among the cells built before, or built and kept.
-const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent content, FrameScratch& scratch)
+const PolygonLists &builtCell(const CellParams &params, TRect rect, CellContent content, FrameScratch &scratch)
 {
-    std::vector<BuiltCell>& built = scratch.builtCells;
-    const auto found = std::find_if(built.begin(), built.end(), [&](const BuiltCell& cell) {
+    std::vector<BuiltCell> &built = scratch.builtCells;
+    const auto found = std::find_if(built.begin(), built.end(), [&](const BuiltCell &cell) {
         return cell.content == content && cell.rect == rect && cell.params == params;
     });
     if (found != built.end())
         return found->polygons;
     if (built.empty())
         built.reserve(FrameScratch::builtCellCapacity);
-    BuiltCell* cell = nullptr;
+    BuiltCell *cell = nullptr;
     if (built.size() < FrameScratch::builtCellCapacity) {
         cell = &built.emplace_back();
     } else {
@@ -34,7 +34,7 @@ const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent 
     cell->rect = rect;
     cell->content = content;
     // Built where the lists have grown already, then copied: a new entry allocates each list once.
-    PolygonLists& building = scratch.cell;
+    PolygonLists &building = scratch.cell;
     BuildCell(params, rect, content.character, content.point, building.BlackPolyPoly, building.GrayPOlyPoly,
               building.blackVertex, building.grayVertex, building.BlackN, building.GrayN);
     cell->polygons = building;
@@ -43,7 +43,7 @@ const PolygonLists& builtCell(const CellParams& params, TRect rect, CellContent 
 
 } // namespace
 
-void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent>& cells)
+void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent> &cells)
 {
     cells.clear();
     if (signNumber <= 0)
@@ -69,7 +69,7 @@ void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kin
     cells.insert(cells.begin(), wanted - cells.size(), CellContent{});
 }
 
-std::int64_t FrameMargin(const IndicatorState& state)
+std::int64_t FrameMargin(const IndicatorState &state)
 {
     std::int64_t margin = state.IndicatorGap;
     if (state.OuterBevel != bkNone)
@@ -79,7 +79,7 @@ std::int64_t FrameMargin(const IndicatorState& state)
     return margin;
 }
 
-CellSize CellSizeFor(const IndicatorState& state, std::int64_t margin)
+CellSize CellSizeFor(const IndicatorState &state, std::int64_t margin)
 {
     const std::int64_t height = state.IndicatorHeight;
     const std::int64_t width = state.IndicatorWidth;
@@ -94,15 +94,15 @@ CellSize CellSizeFor(const IndicatorState& state, std::int64_t margin)
     return {static_cast<std::int32_t>(cellWidth), static_cast<std::int32_t>(cellHeight)};
 }
 
-void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tintegers& destinationVertex,
-                    const Tintegers& sourceVertex, std::int32_t& destinationCount, std::int32_t sourceCount)
+void AppendPolygons(Tpoints &destinationPoints, const Tpoints &sourcePoints, Tintegers &destinationVertex,
+                    const Tintegers &sourceVertex, std::int32_t &destinationCount, std::int32_t sourceCount)
 {
     destinationPoints.insert(destinationPoints.end(), sourcePoints.begin(), sourcePoints.end());
     destinationVertex.insert(destinationVertex.end(), sourceVertex.begin(), sourceVertex.end());
     destinationCount += sourceCount;
 }
 
-void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
+void PlaceInControl(Tpoints &points, const IndicatorState &state, QSize control)
 {
     // Turning by 0 gives every point back unchanged (its polar round trip rounds to the same pixel), so the
     // upright display, the common case, skips the trigonometry.
@@ -111,15 +111,17 @@ void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control)
     OffsetPoints(points, (control.width() - state.IndicatorWidth) / 2, (control.height() - state.IndicatorHeight) / 2);
 }
 
-Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control)
+Tpoints PlacedIndicatorCorners(const IndicatorState &state, QSize control)
 {
-    Tpoints corners{{0, 0}, {state.IndicatorWidth, 0}, {state.IndicatorWidth, state.IndicatorHeight},
+    Tpoints corners{{0, 0},
+                    {state.IndicatorWidth, 0},
+                    {state.IndicatorWidth, state.IndicatorHeight},
                     {0, state.IndicatorHeight}};
     PlaceInControl(corners, state, control);
     return corners;
 }
 
-bool FrameGeometryFits(const IndicatorState& state)
+bool FrameGeometryFits(const IndicatorState &state)
 {
     // More cells than the widest frame has pixels would all be empty. The first cell's top-left corner lies at
     // (margin, margin); how far the others reach is known once they are built (CellPointsFit). Bevels do not
@@ -135,8 +137,8 @@ bool CellPointsFit(std::span<const TPoint> points)
     });
 }
 
-void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
-                        FrameScratch& scratch)
+void BuildFramePolygons(const IndicatorState &state, bool moused, QSize control, PolygonLists &polygons,
+                        FrameScratch &scratch)
 {
     // Emptied, keeping the lists' capacity.
     const auto clear = [&] {
@@ -159,13 +161,13 @@ void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control,
 
     const CellParams params{state.IndicatorKind, state.IndicatorStyle, moused, state.MouseAction};
     std::int32_t left = 0;
-    for (const CellContent& content : scratch.cells) {
+    for (const CellContent &content : scratch.cells) {
         const TRect rect{left, 0, left + size.width, size.height};
-        const PolygonLists& cell = builtCell(params, rect, content, scratch);
+        const PolygonLists &cell = builtCell(params, rect, content, scratch);
         AppendPolygons(polygons.BlackPolyPoly, cell.BlackPolyPoly, polygons.blackVertex, cell.blackVertex,
                        polygons.BlackN, cell.BlackN);
-        AppendPolygons(polygons.GrayPOlyPoly, cell.GrayPOlyPoly, polygons.grayVertex, cell.grayVertex,
-                       polygons.GrayN, cell.GrayN);
+        AppendPolygons(polygons.GrayPOlyPoly, cell.GrayPOlyPoly, polygons.grayVertex, cell.grayVertex, polygons.GrayN,
+                       cell.GrayN);
         scratch.blackPerCell.push_back(cell.BlackN);
         scratch.grayPerCell.push_back(cell.GrayN);
         left += size.width;

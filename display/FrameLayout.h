@@ -21,7 +21,7 @@ struct CellContent
     char16_t character = u' ';
     bool point = false;
 
-    friend bool operator==(const CellContent&, const CellContent&) = default;
+    friend bool operator==(const CellContent &, const CellContent &) = default;
 };
 
 // Replaces `cells` with exactly `signNumber` cells (none when it is not positive) showing `text` aligned to the
@@ -29,11 +29,11 @@ struct CellContent
 // a blank cell of its own with the point lit, and a point that follows another point shows as itself. With the
 // matrix kind every character takes a cell. A text that needs more cells keeps its left part, and only as much of
 // it is read as the cells can show.
-void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent>& cells);
+void LayoutCells(QStringView text, std::int32_t signNumber, TQvIndicatorKind kind, std::vector<CellContent> &cells);
 
 // Distance in pixels from the indicator's edge to the cells: the gap plus the width of each bevel that is drawn.
 // May be negative, since the gap may be.
-std::int64_t FrameMargin(const IndicatorState& state);
+std::int64_t FrameMargin(const IndicatorState &state);
 
 // The size of one character cell in pixels. A margin that leaves no room (or a negative one, which would make
 // cells larger than the indicator) gives the indicator's height, or its width shared among the cells.
@@ -42,18 +42,18 @@ struct CellSize
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
-CellSize CellSizeFor(const IndicatorState& state, std::int64_t margin);
+CellSize CellSizeFor(const IndicatorState &state, std::int64_t margin);
 
 // Appends the source poly-polygon to the destination one.
-void AppendPolygons(Tpoints& destinationPoints, const Tpoints& sourcePoints, Tintegers& destinationVertex,
-                    const Tintegers& sourceVertex, std::int32_t& destinationCount, std::int32_t sourceCount);
+void AppendPolygons(Tpoints &destinationPoints, const Tpoints &sourcePoints, Tintegers &destinationVertex,
+                    const Tintegers &sourceVertex, std::int32_t &destinationCount, std::int32_t sourceCount);
 
 // Turns points of the indicator frame about its centre and centres them in a control of the given size: the
 // placement shared by the cells, the bevels and the window outline.
-void PlaceInControl(Tpoints& points, const IndicatorState& state, QSize control);
+void PlaceInControl(Tpoints &points, const IndicatorState &state, QSize control);
 
 // The indicator rectangle's four corners, placed in the control like everything else: the window's outline.
-Tpoints PlacedIndicatorCorners(const IndicatorState& state, QSize control);
+Tpoints PlacedIndicatorCorners(const IndicatorState &state, QSize control);
 
 // Pixel coordinates of a frame stay within this, so that the rotation's squares fit in 32 bits.
 inline constexpr std::int64_t FrameCoordinateLimit = 32767;
@@ -63,7 +63,7 @@ inline constexpr std::int64_t FrameCoordinateLimit = 32767;
 // every point of theirs, margin included, stays within ±32767 pixels (CellPointsFit), where the rotation's integer
 // squares fit 32 bits. Cells beyond that are not drawn at all: they would take seconds to draw and lie outside the
 // indicator. The bevels are bounded separately when they are drawn (BoundedBevel).
-bool FrameGeometryFits(const IndicatorState& state);
+bool FrameGeometryFits(const IndicatorState &state);
 
 // Whether every point lies within ±FrameCoordinateLimit on both axes.
 bool CellPointsFit(std::span<const TPoint> points);
@@ -94,7 +94,7 @@ struct FrameScratch
 
 // Rebuilds `polygons` for the whole frame, in control coordinates: every cell from left to right, each with all
 // of its elements, lit or unlit.
-void BuildFramePolygons(const IndicatorState& state, bool moused, QSize control, PolygonLists& polygons,
-                        FrameScratch& scratch);
+void BuildFramePolygons(const IndicatorState &state, bool moused, QSize control, PolygonLists &polygons,
+                        FrameScratch &scratch);
 
 } // namespace BrevoloDisplay::Pipeline

@@ -14,15 +14,15 @@ namespace {
 class IndicatorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit IndicatorAccessible(TQuelvorLiquidIndicator* indicator)
+    explicit IndicatorAccessible(TQuelvorLiquidIndicator *indicator)
         : QAccessibleWidget(indicator, QAccessible::StaticText), m_indicator(indicator)
     {
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
+    void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
+            return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -50,17 +50,17 @@ public:
     }
     int characterCount() const override { return int(m_indicator->Indicatorstring().size()); }
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void setCursorPosition(int) override { }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
     // The characters are drawn cell by cell, turned with the indicator: no rectangle of one of them is offered.
     QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = 0;
         *endOffset = characterCount();
@@ -68,14 +68,14 @@ public:
     }
 
 private:
-    TQuelvorLiquidIndicator* m_indicator;
+    TQuelvorLiquidIndicator *m_indicator;
 };
 
-QAccessibleInterface* indicatorFactory(const QString& className, QObject* object)
+QAccessibleInterface *indicatorFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1String(TQuelvorLiquidIndicator::staticMetaObject.className()))
         return nullptr;
-    auto* indicator = qobject_cast<TQuelvorLiquidIndicator*>(object);
+    auto *indicator = qobject_cast<TQuelvorLiquidIndicator *>(object);
     // The accessibility registry owns the interfaces it is handed.
     return indicator ? new IndicatorAccessible(indicator) : nullptr;
 }
@@ -91,7 +91,7 @@ void InstallIndicatorAccessibility()
     Q_UNUSED(installed);
 }
 
-void NotifyIndicatorTextChanged(QWidget* indicator, const QString& previous, const QString& text)
+void NotifyIndicatorTextChanged(QWidget *indicator, const QString &previous, const QString &text)
 {
     if (!QAccessible::isActive())
         return;

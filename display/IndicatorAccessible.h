@@ -10,4 +10,4 @@ void InstallIndicatorAccessibility();
 // Tells assistive technology that the shown text changed from `previous` to `text`: a new name (unless the
 // program named the display) and the text's change, the events Qt's bridges pass on for a text that is not an
 // editable value.
-void NotifyIndicatorTextChanged(QWidget* indicator, const QString& previous, const QString& text);
+void NotifyIndicatorTextChanged(QWidget *indicator, const QString &previous, const QString &text);

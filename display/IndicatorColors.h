@@ -112,7 +112,8 @@ BREVOLO_DISPLAY_EXPORT TColor LighterColor(TColor color, const QPalette &palette
 BREVOLO_DISPLAY_EXPORT TColor DarkerColor(TColor color, const QPalette &palette);
 
 // The five colours that choosing a colour scheme writes.
-struct SchemeColors {
+struct SchemeColors
+{
     TColor BackColor;
     TColor BevelColor;
     TColor NumberBackColor;
@@ -121,8 +122,8 @@ struct SchemeColors {
 
     friend bool operator==(const SchemeColors &a, const SchemeColors &b)
     {
-        return a.BackColor == b.BackColor && a.BevelColor == b.BevelColor && a.NumberBackColor == b.NumberBackColor &&
-               a.NumberForeColor == b.NumberForeColor && a.NumberForeColor1 == b.NumberForeColor1;
+        return a.BackColor == b.BackColor && a.BevelColor == b.BevelColor && a.NumberBackColor == b.NumberBackColor
+                && a.NumberForeColor == b.NumberForeColor && a.NumberForeColor1 == b.NumberForeColor1;
     }
     friend bool operator!=(const SchemeColors &a, const SchemeColors &b) { return !(a == b); }
 };

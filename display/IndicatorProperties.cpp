@@ -14,7 +14,7 @@ namespace {
 // A material in a format the painter draws directly: indexed pictures without a full colour table, and other
 // rare formats, are converted once here instead of at every render. A material is its pixels, so a picture that
 // carries a device pixel ratio loses it here, once, rather than at every render.
-QImage drawableMaterial(const QImage& material)
+QImage drawableMaterial(const QImage &material)
 {
     if (material.isNull())
         return {};
@@ -23,8 +23,8 @@ QImage drawableMaterial(const QImage& material)
 }
 
 // Stores a value that differs from the field's; the write is taken and changes `property` then, else ignored.
-template <typename T>
-Write store(T& field, const T& value, Property property)
+template<typename T>
+Write store(T &field, const T &value, Property property)
 {
     if (field == value)
         return {};
@@ -33,7 +33,7 @@ Write store(T& field, const T& value, Property property)
 }
 
 // A colour written by a scheme: changed when it differs.
-void writeColour(TColor& field, TColor value, Property property, PropertySet& changed)
+void writeColour(TColor &field, TColor value, Property property, PropertySet &changed)
 {
     if (field != value)
         changed |= property;
@@ -55,8 +55,8 @@ QSize TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
 {
     const QSize turned = TurnedSize(indicatorWidth, indicatorHeight, angle);
-    return turned.width() <= MaximumControlSide && turned.height() <= MaximumControlSide &&
-           qint64(turned.width()) * turned.height() <= MaximumFramePixels;
+    return turned.width() <= MaximumControlSide && turned.height() <= MaximumControlSide
+            && qint64(turned.width()) * turned.height() <= MaximumFramePixels;
 }
 
 void IndicatorProperties::load()
@@ -93,16 +93,16 @@ Write IndicatorProperties::setSignNumber(int value)
 
 Write IndicatorProperties::setIndicatorWidth(int value)
 {
-    if (value <= 0 || value == m_state.IndicatorWidth || !TurnedSizeFits(value, m_state.IndicatorHeight,
-                                                                        m_state.IndicatorAngle))
+    if (value <= 0 || value == m_state.IndicatorWidth
+        || !TurnedSizeFits(value, m_state.IndicatorHeight, m_state.IndicatorAngle))
         return {};
     return store(m_state.IndicatorWidth, std::int32_t(value), Property::IndicatorWidth);
 }
 
 Write IndicatorProperties::setIndicatorHeight(int value)
 {
-    if (value <= 0 || value == m_state.IndicatorHeight || !TurnedSizeFits(m_state.IndicatorWidth, value,
-                                                                         m_state.IndicatorAngle))
+    if (value <= 0 || value == m_state.IndicatorHeight
+        || !TurnedSizeFits(m_state.IndicatorWidth, value, m_state.IndicatorAngle))
         return {};
     return store(m_state.IndicatorHeight, std::int32_t(value), Property::IndicatorHeight);
 }
@@ -119,7 +119,7 @@ Write IndicatorProperties::setIndicatorGap(int value)
     return store(m_state.IndicatorGap, std::int32_t(value), Property::IndicatorGap);
 }
 
-Write IndicatorProperties::setIndicatorstring(const QString& value)
+Write IndicatorProperties::setIndicatorstring(const QString &value)
 {
     return store(m_state.IndicatorString, value, Property::Indicatorstring);
 }
@@ -210,7 +210,7 @@ Write IndicatorProperties::setColorScheme(TQvColorScheme value)
     return write;
 }
 
-Write IndicatorProperties::setBackMaterial(const QImage& value)
+Write IndicatorProperties::setBackMaterial(const QImage &value)
 {
     QImage material = drawableMaterial(value);
     Write write{true, {}};
@@ -221,7 +221,7 @@ Write IndicatorProperties::setBackMaterial(const QImage& value)
     return write;
 }
 
-Write IndicatorProperties::setForeMaterial(const QImage& value)
+Write IndicatorProperties::setForeMaterial(const QImage &value)
 {
     QImage material = drawableMaterial(value);
     Write write{true, {}};
@@ -249,7 +249,7 @@ Write IndicatorProperties::setForeMaterialMode(TQvMaterialMode value)
     return store(m_state.ForeMaterialMode, value, Property::ForeMaterialMode);
 }
 
-SizeFollowing IndicatorProperties::followControlSize(QSize control, PropertySet& changed)
+SizeFollowing IndicatorProperties::followControlSize(QSize control, PropertySet &changed)
 {
     const double alpha = TenthsToRadians(m_state.IndicatorAngle);
     SizeFollowing following = SizeFollowing::Refused;
@@ -274,18 +274,17 @@ QSize IndicatorProperties::controlSize() const
     // The control cannot be larger than MaximumControlSide anyway; bounding the size first keeps a rectangle's
     // far edge (position + size - 1) within int when the indicator is up to 2^31 - 1 pixels wide.
     return TurnedSize(m_state.IndicatorWidth, m_state.IndicatorHeight, m_state.IndicatorAngle)
-        .boundedTo(QSize(MaximumControlSide, MaximumControlSide));
+            .boundedTo(QSize(MaximumControlSide, MaximumControlSide));
 }
 
-void RenderControlFrame(const IndicatorProperties& properties, QSize control, const QPalette& palette,
-                        qreal devicePixelRatio, const std::optional<QPolygon>& outline, OutlineCut cut,
-                        Frame& frame)
+void RenderControlFrame(const IndicatorProperties &properties, QSize control, const QPalette &palette,
+                        qreal devicePixelRatio, const std::optional<QPolygon> &outline, OutlineCut cut, Frame &frame)
 {
     RenderFrame(properties.state(), properties.isMoused(), control, properties.materials(), palette, frame,
                 devicePixelRatio);
     // The ratio the bitmap was drawn at: 1 for a frame too large to draw at the screen's.
     const qreal ratio = frame.CanvasBitmap.devicePixelRatio();
-    std::optional<DeviceOutline>& kept = frame.regions.deviceOutline;
+    std::optional<DeviceOutline> &kept = frame.regions.deviceOutline;
     if (!outline || frame.CanvasBitmap.isNull() || (cut == OutlineCut::AtDeviceResolution && ratio == 1)) {
         PremaskFrame(frame);
         return;

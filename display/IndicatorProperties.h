@@ -52,11 +52,11 @@ class PropertySet
 {
 public:
     constexpr PropertySet() = default;
-    constexpr PropertySet(Property property) : m_bits(bit(property)) {}
+    constexpr PropertySet(Property property) : m_bits(bit(property)) { }
 
     constexpr bool contains(Property property) const { return (m_bits & bit(property)) != 0; }
     constexpr bool empty() const { return m_bits == 0; }
-    constexpr PropertySet& operator|=(PropertySet other)
+    constexpr PropertySet &operator|=(PropertySet other)
     {
         m_bits |= other.m_bits;
         return *this;
@@ -65,7 +65,7 @@ public:
     friend constexpr bool operator==(PropertySet, PropertySet) = default;
 
     // Calls `each` with every property of the set, in declaration order.
-    template <typename Each>
+    template<typename Each>
     void forEach(Each each) const
     {
         for (int i = 0; i < PropertyCount; ++i)
@@ -98,9 +98,9 @@ bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle);
 
 // How the indicator answers a new size of its control.
 enum class SizeFollowing : std::uint8_t {
-    Follows,       // upright or upside down: the indicator takes the control's width and height
+    Follows, // upright or upside down: the indicator takes the control's width and height
     FollowsTurned, // a quarter turn: the same, swapped
-    Refused,       // any other angle: the indicator keeps its size, the control belongs at the turned size
+    Refused, // any other angle: the indicator keeps its size, the control belongs at the turned size
 };
 
 class IndicatorProperties
@@ -109,8 +109,8 @@ public:
     // Every property at its default, not loaded, no material, not hovered.
     IndicatorProperties() = default;
 
-    const IndicatorState& state() const { return m_state; }
-    const FrameMaterials& materials() const { return m_materials; }
+    const IndicatorState &state() const { return m_state; }
+    const FrameMaterials &materials() const { return m_materials; }
 
     // Size- and angle-related properties and ColorScheme only store their value until the control is loaded; from
     // then on every write takes full effect. Loading prepares the material copies; it happens once.
@@ -126,7 +126,7 @@ public:
     Write setIndicatorHeight(int value);
     Write setIndicatorAngle(int value);
     Write setIndicatorGap(int value);
-    Write setIndicatorstring(const QString& value);
+    Write setIndicatorstring(const QString &value);
     Write setIndicatorKind(TQvIndicatorKind value);
     Write setInnerBevel(TQvBevelKind value);
     Write setOuterBevel(TQvBevelKind value);
@@ -144,8 +144,8 @@ public:
     Write setColorScheme(TQvColorScheme value);
     // Taken every time: the material is the picture's pixels (MaterialPixels) in a format the painter draws
     // directly, and the back material's shaded copies are made again. Changed when the pixels differ.
-    Write setBackMaterial(const QImage& value);
-    Write setForeMaterial(const QImage& value);
+    Write setBackMaterial(const QImage &value);
+    Write setForeMaterial(const QImage &value);
     Write setMaterialShadowMode(TQvMaterialShadowMode value);
     Write setMaterialMode(TQvMaterialMode value);
     Write setForeMaterialMode(TQvMaterialMode value);
@@ -153,7 +153,7 @@ public:
     // The control's size changed: at a multiple of 90 degrees the indicator's width and height follow it (the
     // fields written as they are, without the write methods' tests), at any other angle it keeps its size.
     // `changed` receives the properties that changed.
-    SizeFollowing followControlSize(QSize control, PropertySet& changed);
+    SizeFollowing followControlSize(QSize control, PropertySet &changed);
 
     // The control's size for the indicator's turned size, bounded to a window's largest.
     QSize controlSize() const;
@@ -171,7 +171,7 @@ private:
 // shape.
 enum class OutlineCut : std::uint8_t {
     AtDeviceResolution, // only a frame drawn at a ratio other than 1: a window's mask is a region of logical pixels
-    Always,             // every frame: the control has no window of its own to shape
+    Always, // every frame: the control has no window of its own to shape
 };
 
 // Renders the whole frame of a control `control` large, as both the widget and the item show it: the pipeline's
@@ -179,8 +179,7 @@ enum class OutlineCut : std::uint8_t {
 // outline in the control's logical pixels, which the frame is cut to as `cut` says; the region of that outline in
 // the bitmap's pixels is kept in the frame until the outline, the ratio or the bitmap's size changes, for at a high
 // ratio it costs more than the rest of a render. An outline that covers the whole frame cuts nothing.
-void RenderControlFrame(const IndicatorProperties& properties, QSize control, const QPalette& palette,
-                        qreal devicePixelRatio, const std::optional<QPolygon>& outline, OutlineCut cut,
-                        Frame& frame);
+void RenderControlFrame(const IndicatorProperties &properties, QSize control, const QPalette &palette,
+                        qreal devicePixelRatio, const std::optional<QPolygon> &outline, OutlineCut cut, Frame &frame);
 
 } // namespace BrevoloDisplay::Pipeline

@@ -15,16 +15,16 @@ namespace BrevoloDisplay::Pipeline {
 struct IndicatorState
 {
     std::int32_t SignNumber = 10;
-    std::int32_t IndicatorWidth = 172;  // pixels, unturned
-    std::int32_t IndicatorHeight = 36;  // pixels, unturned
-    std::int32_t IndicatorAngle = 0;    // tenths of a degree, counter-clockwise on screen
-    std::int32_t IndicatorGap = 2;      // pixels between the inner bevel and the cells
+    std::int32_t IndicatorWidth = 172; // pixels, unturned
+    std::int32_t IndicatorHeight = 36; // pixels, unturned
+    std::int32_t IndicatorAngle = 0; // tenths of a degree, counter-clockwise on screen
+    std::int32_t IndicatorGap = 2; // pixels between the inner bevel and the cells
     QString IndicatorString;
     TQvIndicatorKind IndicatorKind = ik7segment;
     TQvBevelKind InnerBevel = bkDown;
     TQvBevelKind OuterBevel = bkUP;
-    std::int32_t InnerBevelWidth = 2;   // pixels
-    std::int32_t OuterBevelWidth = 2;   // pixels
+    std::int32_t InnerBevelWidth = 2; // pixels
+    std::int32_t OuterBevelWidth = 2; // pixels
     TColor BevelColor = 0xDDDDDD;
     TColor BackColor = 0xDDDDDD;
     TColor NumberForeColor = 0x363636;

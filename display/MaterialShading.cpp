@@ -12,7 +12,7 @@ namespace BrevoloDisplay::Pipeline {
 namespace {
 
 // Applies change to every colour byte of a 24-bit image, row by row, leaving each row's padding.
-template <typename ByteChange>
+template<typename ByteChange>
 void ChangeColourBytes(QImage &rgb888, ByteChange change)
 {
     if (rgb888.format() != QImage::Format_RGB888 || rgb888.isNull())
@@ -73,9 +73,7 @@ void DarkenBitmap(QImage &rgb888, int amount)
     const int step = std::clamp(amount, 0, 255);
     if (step == 0)
         return;
-    ChangeColourBytes(rgb888, [step](uchar byte) {
-        return static_cast<uchar>(std::max<int>(byte, step) - step);
-    });
+    ChangeColourBytes(rgb888, [step](uchar byte) { return static_cast<uchar>(std::max<int>(byte, step) - step); });
 }
 
 void LightenBitmap(QImage &rgb888, int amount)
@@ -83,9 +81,8 @@ void LightenBitmap(QImage &rgb888, int amount)
     const int step = std::clamp(amount, 0, 255);
     if (step == 0)
         return;
-    ChangeColourBytes(rgb888, [step](uchar byte) {
-        return static_cast<uchar>(std::min<int>(byte, 255 - step) + step);
-    });
+    ChangeColourBytes(rgb888,
+                      [step](uchar byte) { return static_cast<uchar>(std::min<int>(byte, 255 - step) + step); });
 }
 
 BackMaterialCopies PrepareMaterials(const QImage &backMaterial, TQvMaterialShadowMode shadowMode)

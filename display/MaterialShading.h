@@ -29,16 +29,17 @@ void DarkenBitmap(QImage &rgb888, int amount);
 void LightenBitmap(QImage &rgb888, int amount);
 
 // The back material's three shaded copies, each in Format_RGB888 with the material's size.
-struct BackMaterialCopies {
-    QImage D;  // darker by 64: the darker bevel faces
-    QImage L;  // lighter by 64: the lighter bevel faces
+struct BackMaterialCopies
+{
+    QImage D; // darker by 64: the darker bevel faces
+    QImage L; // lighter by 64: the lighter bevel faces
     QImage LD; // by the shadow mode: the unlit segments
 };
 
 // Makes the three copies of the back material. Each holds the picture's pixels in 24 bits at ratio
 // 1; a material with transparency is flattened onto black (a pixel keeps its colour times its
-// opacity), the same for every source format. msmDark darkens LD by 32, msmLight lightens it by 32, msmNone (and any value
-// outside the enumeration) leaves it unshaded. A null or empty material gives three null images.
+// opacity), the same for every source format. msmDark darkens LD by 32, msmLight lightens it by 32, msmNone (and any
+// value outside the enumeration) leaves it unshaded. A null or empty material gives three null images.
 BackMaterialCopies PrepareMaterials(const QImage &backMaterial, TQvMaterialShadowMode shadowMode);
 
 // The top-left corners at which a material of size material is drawn to tile a frame of size frame:
@@ -71,7 +72,7 @@ public:
 
     private:
         friend class TileOrigins;
-        iterator(const TileOrigins *grid, std::int64_t index) : m_grid(grid), m_index(index) {}
+        iterator(const TileOrigins *grid, std::int64_t index) : m_grid(grid), m_index(index) { }
 
         const TileOrigins *m_grid = nullptr;
         std::int64_t m_index = 0;

@@ -24,50 +24,98 @@ namespace {
 
 // The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
 // the pixel is the one that contains the position, so the last device pixel reports the control's last pixel.
-QPoint pixelAt(const QPointF& position)
+QPoint pixelAt(const QPointF &position)
 {
     return {qFloor(position.x()), qFloor(position.y())};
 }
 
 // Emits the change signal of every property in `changed`, with its new value.
-void notifyChanges(TQuelvorLiquidIndicator& lcd, PropertySet changed)
+void notifyChanges(TQuelvorLiquidIndicator &lcd, PropertySet changed)
 {
     changed.forEach([&lcd](Property property) {
         switch (property) {
-        case Property::ColorScheme: emit lcd.ColorSchemeChanged(lcd.ColorScheme()); break;
-        case Property::SignNumber: emit lcd.SignNumberChanged(lcd.SignNumber()); break;
-        case Property::IndicatorWidth: emit lcd.IndicatorWidthChanged(lcd.IndicatorWidth()); break;
-        case Property::IndicatorHeight: emit lcd.IndicatorHeightChanged(lcd.IndicatorHeight()); break;
-        case Property::IndicatorAngle: emit lcd.IndicatorAngleChanged(lcd.IndicatorAngle()); break;
-        case Property::IndicatorGap: emit lcd.IndicatorGapChanged(lcd.IndicatorGap()); break;
-        case Property::Indicatorstring: emit lcd.IndicatorstringChanged(lcd.Indicatorstring()); break;
-        case Property::IndicatorKind: emit lcd.IndicatorKindChanged(lcd.IndicatorKind()); break;
-        case Property::InnerBevel: emit lcd.InnerBevelChanged(lcd.InnerBevel()); break;
-        case Property::OuterBevel: emit lcd.OuterBevelChanged(lcd.OuterBevel()); break;
-        case Property::InnerBevelWidth: emit lcd.InnerBevelWidthChanged(lcd.InnerBevelWidth()); break;
-        case Property::OuterBevelWidth: emit lcd.OuterBevelWidthChanged(lcd.OuterBevelWidth()); break;
-        case Property::BevelColor: emit lcd.BevelColorChanged(lcd.BevelColor()); break;
-        case Property::BackColor: emit lcd.BackColorChanged(lcd.BackColor()); break;
-        case Property::NumberForeColor: emit lcd.NumberForeColorChanged(lcd.NumberForeColor()); break;
-        case Property::NumberForeColor1: emit lcd.NumberForeColor1Changed(lcd.NumberForeColor1()); break;
-        case Property::NumberBackColor: emit lcd.NumberBackColorChanged(lcd.NumberBackColor()); break;
-        case Property::IndicatorStyle: emit lcd.IndicatorStyleChanged(lcd.IndicatorStyle()); break;
-        case Property::MouseAction: emit lcd.MouseActionChanged(lcd.MouseAction()); break;
-        case Property::TransparentMode: emit lcd.TransparentModeChanged(lcd.TransparentMode()); break;
-        case Property::BackMaterial: emit lcd.BackMaterialChanged(lcd.BackMaterial()); break;
-        case Property::ForeMaterial: emit lcd.ForeMaterialChanged(lcd.ForeMaterial()); break;
-        case Property::MaterialShadowMode: emit lcd.MaterialShadowModeChanged(lcd.MaterialShadowMode()); break;
-        case Property::MaterialMode: emit lcd.MaterialModeChanged(lcd.MaterialMode()); break;
-        case Property::ForeMaterialMode: emit lcd.ForeMaterialModeChanged(lcd.ForeMaterialMode()); break;
+        case Property::ColorScheme:
+            emit lcd.ColorSchemeChanged(lcd.ColorScheme());
+            break;
+        case Property::SignNumber:
+            emit lcd.SignNumberChanged(lcd.SignNumber());
+            break;
+        case Property::IndicatorWidth:
+            emit lcd.IndicatorWidthChanged(lcd.IndicatorWidth());
+            break;
+        case Property::IndicatorHeight:
+            emit lcd.IndicatorHeightChanged(lcd.IndicatorHeight());
+            break;
+        case Property::IndicatorAngle:
+            emit lcd.IndicatorAngleChanged(lcd.IndicatorAngle());
+            break;
+        case Property::IndicatorGap:
+            emit lcd.IndicatorGapChanged(lcd.IndicatorGap());
+            break;
+        case Property::Indicatorstring:
+            emit lcd.IndicatorstringChanged(lcd.Indicatorstring());
+            break;
+        case Property::IndicatorKind:
+            emit lcd.IndicatorKindChanged(lcd.IndicatorKind());
+            break;
+        case Property::InnerBevel:
+            emit lcd.InnerBevelChanged(lcd.InnerBevel());
+            break;
+        case Property::OuterBevel:
+            emit lcd.OuterBevelChanged(lcd.OuterBevel());
+            break;
+        case Property::InnerBevelWidth:
+            emit lcd.InnerBevelWidthChanged(lcd.InnerBevelWidth());
+            break;
+        case Property::OuterBevelWidth:
+            emit lcd.OuterBevelWidthChanged(lcd.OuterBevelWidth());
+            break;
+        case Property::BevelColor:
+            emit lcd.BevelColorChanged(lcd.BevelColor());
+            break;
+        case Property::BackColor:
+            emit lcd.BackColorChanged(lcd.BackColor());
+            break;
+        case Property::NumberForeColor:
+            emit lcd.NumberForeColorChanged(lcd.NumberForeColor());
+            break;
+        case Property::NumberForeColor1:
+            emit lcd.NumberForeColor1Changed(lcd.NumberForeColor1());
+            break;
+        case Property::NumberBackColor:
+            emit lcd.NumberBackColorChanged(lcd.NumberBackColor());
+            break;
+        case Property::IndicatorStyle:
+            emit lcd.IndicatorStyleChanged(lcd.IndicatorStyle());
+            break;
+        case Property::MouseAction:
+            emit lcd.MouseActionChanged(lcd.MouseAction());
+            break;
+        case Property::TransparentMode:
+            emit lcd.TransparentModeChanged(lcd.TransparentMode());
+            break;
+        case Property::BackMaterial:
+            emit lcd.BackMaterialChanged(lcd.BackMaterial());
+            break;
+        case Property::ForeMaterial:
+            emit lcd.ForeMaterialChanged(lcd.ForeMaterial());
+            break;
+        case Property::MaterialShadowMode:
+            emit lcd.MaterialShadowModeChanged(lcd.MaterialShadowMode());
+            break;
+        case Property::MaterialMode:
+            emit lcd.MaterialModeChanged(lcd.MaterialMode());
+            break;
+        case Property::ForeMaterialMode:
+            emit lcd.ForeMaterialModeChanged(lcd.ForeMaterialMode());
+            break;
         }
     });
 }
 
 } // namespace
 
-TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget* parent)
-    : QWidget(parent)
-    , d(std::make_unique<Private>())
+TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
@@ -308,10 +356,10 @@ void TQuelvorLiquidIndicator::applyResizeSteps()
     const QRegion before = parentWidget() ? outlineInParent() : QRegion();
     setGeometry(turnedGeometry());
     UpdateWindowRegion();
-    if (QWidget* parent = parentWidget())
+    if (QWidget *parent = parentWidget())
         parent->update(before);
     RenderFrame();
-    if (QWidget* parent = parentWidget())
+    if (QWidget *parent = parentWidget())
         parent->update();
 }
 
@@ -322,7 +370,7 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
     renderAndUpdate();
 }
 
-void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
+void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent *event)
 {
     // No window may be larger than MaximumControlSide pixels a side: a larger size is taken as the largest, which
     // comes back here.
@@ -351,7 +399,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
         // Any other angle: the control keeps the bounding size of the turned indicator.
         const QRegion before = parentWidget() ? outlineInParent() : QRegion();
         setGeometry(turnedGeometry());
-        if (QWidget* parent = parentWidget()) {
+        if (QWidget *parent = parentWidget()) {
             parent->update(before);
             parent->update();
         }
@@ -364,7 +412,7 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent* event)
     notifyChanges(*this, changed);
 }
 
-bool TQuelvorLiquidIndicator::event(QEvent* event)
+bool TQuelvorLiquidIndicator::event(QEvent *event)
 {
     if (event->type() == CM_INDICATORREFRESH) {
         renderAndUpdate();
@@ -380,7 +428,7 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
     // the declared ones): the control is loaded then, inside setupUi or QUiLoader::load, so that whatever the
     // program writes afterwards takes full effect.
     if (event->type() == QEvent::DynamicPropertyChange && !d->m_properties.isLoaded()
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ReadFromForm
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == ReadFromForm
         && property(ReadFromForm).toBool())
         Loaded();
     // System colours come from the palette, which may still change after loading (a style or style sheet
@@ -390,7 +438,7 @@ bool TQuelvorLiquidIndicator::event(QEvent* event)
     return handled;
 }
 
-void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
+void TQuelvorLiquidIndicator::enterEvent(QEnterEvent *event)
 {
     d->m_properties.setMoused(true);
     postRefresh();
@@ -398,7 +446,7 @@ void TQuelvorLiquidIndicator::enterEvent(QEnterEvent* event)
     emit onMouseEnter(this);
 }
 
-void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
+void TQuelvorLiquidIndicator::leaveEvent(QEvent *event)
 {
     d->m_properties.setMoused(false);
     postRefresh();
@@ -406,28 +454,28 @@ void TQuelvorLiquidIndicator::leaveEvent(QEvent* event)
     emit onMouseExit(this);
 }
 
-void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mousePressEvent(event);
 }
 
-void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
-void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent* event)
+void TQuelvorLiquidIndicator::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = pixelAt(event->position());
     emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
     QWidget::mouseReleaseEvent(event);
 }
 
-void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
+void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod &signal)
 {
     // Qt reports moves without a held button only to a widget that tracks the mouse; tracking costs an event per
     // move, so it starts with the first listener.
@@ -436,7 +484,7 @@ void TQuelvorLiquidIndicator::connectNotify(const QMetaMethod& signal)
     QWidget::connectNotify(signal);
 }
 
-void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
+void TQuelvorLiquidIndicator::paintEvent(QPaintEvent *)
 {
     // A ratio can change without a change of screen (a scale set while running); the frame then follows at the
     // next paint rather than being drawn scaled.
@@ -456,7 +504,7 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
 }
 
-void TQuelvorLiquidIndicator::textChanged(const QString& previous)
+void TQuelvorLiquidIndicator::textChanged(const QString &previous)
 {
     NotifyIndicatorTextChanged(this, previous, d->m_properties.state().IndicatorString);
 }
@@ -511,8 +559,8 @@ void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 namespace {
 
 // Most writes render whenever they are taken, then signal what they changed.
-template <typename Render>
-void renderWhenTaken(TQuelvorLiquidIndicator& lcd, const Write& write, Render render)
+template<typename Render>
+void renderWhenTaken(TQuelvorLiquidIndicator &lcd, const Write &write, Render render)
 {
     if (!write.taken)
         return;
@@ -527,7 +575,7 @@ void TQuelvorLiquidIndicator::setIndicatorGap(int value)
     renderWhenTaken(*this, d->m_properties.setIndicatorGap(value), [this] { renderAndUpdate(); });
 }
 
-void TQuelvorLiquidIndicator::setIndicatorstring(const QString& value)
+void TQuelvorLiquidIndicator::setIndicatorstring(const QString &value)
 {
     const QString previous = Indicatorstring();
     const Write write = d->m_properties.setIndicatorstring(value);
@@ -618,22 +666,22 @@ void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
     notifyChanges(*this, write.changed);
 }
 
-void TQuelvorLiquidIndicator::setBackMaterial(const QImage& value)
+void TQuelvorLiquidIndicator::setBackMaterial(const QImage &value)
 {
     renderWhenTaken(*this, d->m_properties.setBackMaterial(value), [this] { renderAndUpdate(); });
 }
 
-void TQuelvorLiquidIndicator::setForeMaterial(const QImage& value)
+void TQuelvorLiquidIndicator::setForeMaterial(const QImage &value)
 {
     renderWhenTaken(*this, d->m_properties.setForeMaterial(value), [this] { renderAndUpdate(); });
 }
 
-void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap& value)
+void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap &value)
 {
     setBackMaterial(value.toImage());
 }
 
-void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap& value)
+void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap &value)
 {
     setForeMaterial(value.toImage());
 }

@@ -32,16 +32,16 @@
 class BREVOLO_DISPLAY_EXPORT TQuelvorLiquidIndicator : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(BrevoloDisplay::TQvColorScheme ColorScheme READ ColorScheme WRITE setColorScheme
-                   NOTIFY ColorSchemeChanged)
+    Q_PROPERTY(
+            BrevoloDisplay::TQvColorScheme ColorScheme READ ColorScheme WRITE setColorScheme NOTIFY ColorSchemeChanged)
     Q_PROPERTY(int SignNumber READ SignNumber WRITE setSignNumber NOTIFY SignNumberChanged)
     Q_PROPERTY(int IndicatorWidth READ IndicatorWidth WRITE setIndicatorWidth NOTIFY IndicatorWidthChanged)
     Q_PROPERTY(int IndicatorHeight READ IndicatorHeight WRITE setIndicatorHeight NOTIFY IndicatorHeightChanged)
     Q_PROPERTY(int IndicatorAngle READ IndicatorAngle WRITE setIndicatorAngle NOTIFY IndicatorAngleChanged)
     Q_PROPERTY(int IndicatorGap READ IndicatorGap WRITE setIndicatorGap NOTIFY IndicatorGapChanged)
     Q_PROPERTY(QString Indicatorstring READ Indicatorstring WRITE setIndicatorstring NOTIFY IndicatorstringChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvIndicatorKind IndicatorKind READ IndicatorKind WRITE setIndicatorKind
-                   NOTIFY IndicatorKindChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvIndicatorKind IndicatorKind READ IndicatorKind WRITE setIndicatorKind NOTIFY
+                       IndicatorKindChanged)
     Q_PROPERTY(BrevoloDisplay::TQvBevelKind InnerBevel READ InnerBevel WRITE setInnerBevel NOTIFY InnerBevelChanged)
     Q_PROPERTY(BrevoloDisplay::TQvBevelKind OuterBevel READ OuterBevel WRITE setOuterBevel NOTIFY OuterBevelChanged)
     Q_PROPERTY(int InnerBevelWidth READ InnerBevelWidth WRITE setInnerBevelWidth NOTIFY InnerBevelWidthChanged)
@@ -51,21 +51,21 @@ class BREVOLO_DISPLAY_EXPORT TQuelvorLiquidIndicator : public QWidget
     Q_PROPERTY(uint NumberForeColor READ NumberForeColor WRITE setNumberForeColor NOTIFY NumberForeColorChanged)
     Q_PROPERTY(uint NumberForeColor1 READ NumberForeColor1 WRITE setNumberForeColor1 NOTIFY NumberForeColor1Changed)
     Q_PROPERTY(uint NumberBackColor READ NumberBackColor WRITE setNumberBackColor NOTIFY NumberBackColorChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvIndicatorStyle IndicatorStyle READ IndicatorStyle WRITE setIndicatorStyle
-                   NOTIFY IndicatorStyleChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMouseAction MouseAction READ MouseAction WRITE setMouseAction
-                   NOTIFY MouseActionChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvTransparentMode TransparentMode READ TransparentMode WRITE setTransparentMode
-                   NOTIFY TransparentModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvIndicatorStyle IndicatorStyle READ IndicatorStyle WRITE setIndicatorStyle NOTIFY
+                       IndicatorStyleChanged)
+    Q_PROPERTY(
+            BrevoloDisplay::TQvMouseAction MouseAction READ MouseAction WRITE setMouseAction NOTIFY MouseActionChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvTransparentMode TransparentMode READ TransparentMode WRITE setTransparentMode NOTIFY
+                       TransparentModeChanged)
     // Pictures, so that Qt Designer offers a file or resource chooser and a form stores them as <pixmap>.
     Q_PROPERTY(QPixmap BackMaterial READ backMaterialPicture WRITE setBackMaterial NOTIFY BackMaterialChanged)
     Q_PROPERTY(QPixmap ForeMaterial READ foreMaterialPicture WRITE setForeMaterial NOTIFY ForeMaterialChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialShadowMode MaterialShadowMode READ MaterialShadowMode
-                   WRITE setMaterialShadowMode NOTIFY MaterialShadowModeChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode MaterialMode READ MaterialMode WRITE setMaterialMode
-                   NOTIFY MaterialModeChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode ForeMaterialMode READ ForeMaterialMode WRITE setForeMaterialMode
-                   NOTIFY ForeMaterialModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialShadowMode MaterialShadowMode READ MaterialShadowMode WRITE
+                       setMaterialShadowMode NOTIFY MaterialShadowModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode MaterialMode READ MaterialMode WRITE setMaterialMode NOTIFY
+                       MaterialModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode ForeMaterialMode READ ForeMaterialMode WRITE setForeMaterialMode NOTIFY
+                       ForeMaterialModeChanged)
 
 public:
     // The control's own posted message: render again once the current event has been handled.
@@ -74,7 +74,7 @@ public:
     // once its stored properties are set.
     static constexpr char ReadFromForm[] = "readFromForm";
 
-    explicit TQuelvorLiquidIndicator(QWidget* parent = nullptr);
+    explicit TQuelvorLiquidIndicator(QWidget *parent = nullptr);
     ~TQuelvorLiquidIndicator() override;
 
     BrevoloDisplay::TQvColorScheme ColorScheme() const;
@@ -117,7 +117,7 @@ public:
     virtual void setIndicatorHeight(int value);
     virtual void setIndicatorAngle(int value);
     virtual void setIndicatorGap(int value);
-    virtual void setIndicatorstring(const QString& value);
+    virtual void setIndicatorstring(const QString &value);
     virtual void setIndicatorKind(BrevoloDisplay::TQvIndicatorKind value);
     virtual void setInnerBevel(BrevoloDisplay::TQvBevelKind value);
     virtual void setOuterBevel(BrevoloDisplay::TQvBevelKind value);
@@ -132,16 +132,16 @@ public:
     virtual void setMouseAction(BrevoloDisplay::TQvMouseAction value);
     virtual void setTransparentMode(BrevoloDisplay::TQvTransparentMode value);
     virtual void setColorScheme(BrevoloDisplay::TQvColorScheme value);
-    virtual void setBackMaterial(const QImage& value);
-    virtual void setForeMaterial(const QImage& value);
+    virtual void setBackMaterial(const QImage &value);
+    virtual void setForeMaterial(const QImage &value);
     virtual void setMaterialShadowMode(BrevoloDisplay::TQvMaterialShadowMode value);
     virtual void setMaterialMode(BrevoloDisplay::TQvMaterialMode value);
     virtual void setForeMaterialMode(BrevoloDisplay::TQvMaterialMode value);
     // The materials as a form sets them: the image forms above with the pictures' pixels. A derived class that
     // overrides an image form declares `using TQuelvorLiquidIndicator::setBackMaterial;` (or setForeMaterial) to
     // keep these.
-    void setBackMaterial(const QPixmap& value);
-    void setForeMaterial(const QPixmap& value);
+    void setBackMaterial(const QPixmap &value);
+    void setForeMaterial(const QPixmap &value);
 
     // Called by a form once it has set the stored properties (a control its form marks calls it itself): from
     // then on every write takes full effect. An override calls the display's own Loaded().
@@ -159,21 +159,20 @@ public:
     static bool TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle);
 
 signals:
-    void onMouseEnter(TQuelvorLiquidIndicator* sender);
-    void onMouseExit(TQuelvorLiquidIndicator* sender);
+    void onMouseEnter(TQuelvorLiquidIndicator *sender);
+    void onMouseExit(TQuelvorLiquidIndicator *sender);
     // The inherited events of a control, with the position in the control's pixels. A button event names the
     // button that changed; a move carries the buttons held. Moves are reported without a held button too once
     // something is connected to OnMouseMove.
-    void OnMouseDown(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+    void OnMouseDown(TQuelvorLiquidIndicator *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                      int y);
-    void OnMouseMove(TQuelvorLiquidIndicator* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+    void OnMouseMove(TQuelvorLiquidIndicator *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
                      int y);
-    void OnMouseUp(TQuelvorLiquidIndicator* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                   int y);
+    void OnMouseUp(TQuelvorLiquidIndicator *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // When the control's size has changed, as part of the control's own resize handling: before the indicator
     // follows the new size. At an angle that is not a multiple of 90 degrees the control then returns to the
     // indicator's turned size, which is reported in turn.
-    void OnResize(TQuelvorLiquidIndicator* sender);
+    void OnResize(TQuelvorLiquidIndicator *sender);
 
     // The properties' change signals, each with the property's new value.
     void ColorSchemeChanged(BrevoloDisplay::TQvColorScheme ColorScheme);
@@ -182,7 +181,7 @@ signals:
     void IndicatorHeightChanged(int IndicatorHeight);
     void IndicatorAngleChanged(int IndicatorAngle);
     void IndicatorGapChanged(int IndicatorGap);
-    void IndicatorstringChanged(const QString& Indicatorstring);
+    void IndicatorstringChanged(const QString &Indicatorstring);
     void IndicatorKindChanged(BrevoloDisplay::TQvIndicatorKind IndicatorKind);
     void InnerBevelChanged(BrevoloDisplay::TQvBevelKind InnerBevel);
     void OuterBevelChanged(BrevoloDisplay::TQvBevelKind OuterBevel);
@@ -197,22 +196,22 @@ signals:
     void MouseActionChanged(BrevoloDisplay::TQvMouseAction MouseAction);
     void TransparentModeChanged(BrevoloDisplay::TQvTransparentMode TransparentMode);
     // A material changes with its pixels; writing the same picture again draws it again without a signal.
-    void BackMaterialChanged(const QImage& BackMaterial);
-    void ForeMaterialChanged(const QImage& ForeMaterial);
+    void BackMaterialChanged(const QImage &BackMaterial);
+    void ForeMaterialChanged(const QImage &ForeMaterial);
     void MaterialShadowModeChanged(BrevoloDisplay::TQvMaterialShadowMode MaterialShadowMode);
     void MaterialModeChanged(BrevoloDisplay::TQvMaterialMode MaterialMode);
     void ForeMaterialModeChanged(BrevoloDisplay::TQvMaterialMode ForeMaterialMode);
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
 
 public:
     // The control's state and what it last rendered, defined inside the library (QuelvorLiquidIndicatorPrivate.h)
@@ -234,7 +233,7 @@ private:
     // The control's outline in the parent's coordinates: its mask, or its rectangle when it has none.
     BREVOLO_DISPLAY_NO_EXPORT QRegion outlineInParent() const;
     BREVOLO_DISPLAY_NO_EXPORT void renderAndUpdate();
-    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString& previous);
+    BREVOLO_DISPLAY_NO_EXPORT void textChanged(const QString &previous);
 
     std::unique_ptr<Private> d;
 };

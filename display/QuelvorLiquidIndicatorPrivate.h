@@ -16,17 +16,17 @@
 class TQuelvorLiquidIndicator::Private
 {
 public:
-    static Private& of(TQuelvorLiquidIndicator& indicator) { return *indicator.d; }
-    static const Private& of(const TQuelvorLiquidIndicator& indicator) { return *indicator.d; }
+    static Private &of(TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
+    static const Private &of(const TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
 
     // The properties, and what the last render produced.
-    const BrevoloDisplay::Pipeline::IndicatorState& state() const { return m_properties.state(); }
-    const BrevoloDisplay::Pipeline::Frame& frame() const { return *m_frame; }
-    const BrevoloDisplay::Pipeline::FrameMaterials& materials() const { return m_properties.materials(); }
+    const BrevoloDisplay::Pipeline::IndicatorState &state() const { return m_properties.state(); }
+    const BrevoloDisplay::Pipeline::Frame &frame() const { return *m_frame; }
+    const BrevoloDisplay::Pipeline::FrameMaterials &materials() const { return m_properties.materials(); }
     bool isMoused() const { return m_properties.isMoused(); }
     bool isLoaded() const { return m_properties.isLoaded(); }
     // The turned outline last given to the window's mask; none before the control had a parent.
-    const std::optional<QPolygon>& windowOutline() const { return m_windowOutline; }
+    const std::optional<QPolygon> &windowOutline() const { return m_windowOutline; }
     // How many frames have been rendered since construction.
     quint64 renderCount() const { return m_renderCount; }
 
@@ -43,12 +43,12 @@ private:
 namespace BrevoloDisplay {
 
 // The control's state and last render, read by tools and tests.
-inline TQuelvorLiquidIndicator::Private& internals(TQuelvorLiquidIndicator& indicator)
+inline TQuelvorLiquidIndicator::Private &internals(TQuelvorLiquidIndicator &indicator)
 {
     return TQuelvorLiquidIndicator::Private::of(indicator);
 }
 
-inline const TQuelvorLiquidIndicator::Private& internals(const TQuelvorLiquidIndicator& indicator)
+inline const TQuelvorLiquidIndicator::Private &internals(const TQuelvorLiquidIndicator &indicator)
 {
     return TQuelvorLiquidIndicator::Private::of(indicator);
 }

@@ -11,7 +11,7 @@ namespace BrevoloDisplay::Pipeline {
 namespace {
 
 // Sorts a row's crossings or toggles, a few by insertion: they come mostly in order already.
-void sortSmall(std::vector<std::int64_t>& values)
+void sortSmall(std::vector<std::int64_t> &values)
 {
     // Past a few dozen, interleaved lists would make insertion quadratic.
     if (values.size() > 48) {
@@ -29,7 +29,7 @@ void sortSmall(std::vector<std::int64_t>& values)
 
 // Appends the row's spans between sorted toggles: the first pair, the second pair and so on, empty ones left out
 // and touching ones joined. An odd last toggle, which closed outlines never give, is ignored.
-void appendRow(std::int32_t y, const std::vector<std::int64_t>& toggles, PixelSpans& spans, std::size_t rowStart)
+void appendRow(std::int32_t y, const std::vector<std::int64_t> &toggles, PixelSpans &spans, std::size_t rowStart)
 {
     for (std::size_t i = 0; i + 1 < toggles.size(); i += 2) {
         const auto left = static_cast<std::int32_t>(toggles[i]);
@@ -51,7 +51,7 @@ std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
 
 // The exclusive-or of all regions, pairing neighbours so that no region is combined more than log2(n) times.
 // The regions are used up.
-QRegion exclusiveOrOfAll(std::vector<QRegion>& regions)
+QRegion exclusiveOrOfAll(std::vector<QRegion> &regions)
 {
     if (regions.empty())
         return {};
@@ -113,18 +113,18 @@ void ScanConverter::addPolygon(std::span<const TPoint> polygon, RowRange rows)
     }
 }
 
-void ScanConverter::scan(PixelSpans& spans)
+void ScanConverter::scan(PixelSpans &spans)
 {
     spans.clear();
     m_active.clear();
     if (m_edges.empty())
         return;
-    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
     // Room at once for what a shape needs: every edge active at most, and a span or two on each of its rows.
     m_active.reserve(m_edges.size());
     m_crossings.reserve(m_edges.size());
     const auto lowest = std::max_element(m_edges.begin(), m_edges.end(),
-                                         [](const Edge& a, const Edge& b) { return a.bottom < b.bottom; });
+                                         [](const Edge &a, const Edge &b) { return a.bottom < b.bottom; });
     spans.reserve(std::min<std::size_t>(2 * std::size_t(std::int64_t(lowest->bottom) - m_edges.front().top), 4096));
     std::size_t next = 0;
     std::int32_t y = 0;
@@ -134,13 +134,13 @@ void ScanConverter::scan(PixelSpans& spans)
         for (; next < m_edges.size() && m_edges[next].top == y; ++next)
             m_active.push_back(m_edges[next]);
         m_crossings.clear();
-        for (const Edge& edge : m_active)
+        for (const Edge &edge : m_active)
             m_crossings.push_back(edge.x);
         sortSmall(m_crossings);
         appendRow(y, m_crossings, spans, spans.size());
         ++y;
         for (std::size_t i = 0; i < m_active.size();) {
-            Edge& edge = m_active[i];
+            Edge &edge = m_active[i];
             if (edge.bottom == y) {
                 edge = m_active.back();
                 m_active.pop_back();
@@ -159,12 +159,12 @@ void ScanConverter::scan(PixelSpans& spans)
 }
 
 void ScanConverter::convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts,
-                            std::int32_t polygonCount, PixelSpans& spans)
+                            std::int32_t polygonCount, PixelSpans &spans)
 {
     m_edges.clear();
     m_edges.reserve(points.size());
     const auto polygons =
-        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+            std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     std::size_t at = 0;
     for (std::size_t p = 0; p < polygons; ++p) {
         const auto count = static_cast<std::size_t>(std::max(vertexCounts[p], 0));
@@ -176,7 +176,7 @@ void ScanConverter::convert(std::span<const TPoint> points, std::span<const std:
     scan(spans);
 }
 
-void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans& spans, RowRange rows)
+void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans &spans, RowRange rows)
 {
     m_edges.clear();
     m_edges.reserve(polygon.size());
@@ -184,8 +184,8 @@ void ScanConverter::convert(std::span<const TPoint> polygon, PixelSpans& spans, 
     scan(spans);
 }
 
-void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, std::vector<std::int64_t>& scratch,
-                        std::vector<std::size_t>& cursors)
+void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans &spans, std::vector<std::int64_t> &scratch,
+                        std::vector<std::size_t> &cursors)
 {
     spans.clear();
     cursors.assign(lists.size(), 0);
@@ -201,9 +201,9 @@ void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, s
     for (std::int64_t row = nextRow(); row != noRow; row = nextRow()) {
         scratch.clear();
         for (std::size_t l = 0; l < lists.size(); ++l) {
-            const PixelSpans& list = *lists[l].spans;
+            const PixelSpans &list = *lists[l].spans;
             const QPoint offset = lists[l].offset;
-            for (std::size_t& c = cursors[l]; c < list.size() && list[c].y + offset.y() == row; ++c) {
+            for (std::size_t &c = cursors[l]; c < list.size() && list[c].y + offset.y() == row; ++c) {
                 scratch.push_back(list[c].left + offset.x());
                 scratch.push_back(list[c].right + offset.x());
             }
@@ -214,15 +214,15 @@ void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, s
     }
 }
 
-void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans& spans)
+void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans &spans)
 {
     spans.clear();
     std::size_t i = 0;
     std::size_t j = 0;
     // Within a row both lists run left to right without overlaps, so the one that ends first can be dropped.
     while (i < first.size() && j < second.size()) {
-        const PixelSpan& a = first[i];
-        const PixelSpan& b = second[j];
+        const PixelSpan &a = first[i];
+        const PixelSpan &b = second[j];
         if (a.y != b.y) {
             (a.y < b.y ? i : j) += 1;
             continue;
@@ -235,17 +235,17 @@ void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const Pixel
     }
 }
 
-void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans, RowRange rows)
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter &converter, PixelSpans &spans, RowRange rows)
 {
     if (ScanConvertible(polygon)) {
         converter.convert(polygon, spans, rows);
         return;
     }
     SpansOfRegion(QRegion(QPolygon(polygon.begin(), polygon.end()), Qt::OddEvenFill), spans);
-    std::erase_if(spans, [rows](const PixelSpan& span) { return span.y < rows.first || span.y >= rows.end; });
+    std::erase_if(spans, [rows](const PixelSpan &span) { return span.y < rows.first || span.y >= rows.end; });
 }
 
-void SpansOfRegion(const QRegion& region, PixelSpans& spans)
+void SpansOfRegion(const QRegion &region, PixelSpans &spans)
 {
     spans.clear();
     // QRegion keeps its rectangles in bands of rows, left to right within a band; a polygon's region can have
@@ -268,7 +268,7 @@ void SpansOfRegion(const QRegion& region, PixelSpans& spans)
     }
 }
 
-QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects)
+QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect> &rects)
 {
     rects.clear();
     // Where the band of the row above started in `rects`, and how many spans it has.
@@ -281,10 +281,10 @@ QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& re
             ++rowEnd;
         const std::size_t rowSize = rowEnd - rowStart;
         const bool continuesBand = bandSize == rowSize && rects[bandStart].bottom() == y - 1
-            && std::equal(spans.begin() + qsizetype(rowStart), spans.begin() + qsizetype(rowEnd),
-                          rects.begin() + qsizetype(bandStart), [](const PixelSpan& span, const QRect& rect) {
-                              return span.left == rect.left() && span.right == rect.left() + rect.width();
-                          });
+                && std::equal(spans.begin() + qsizetype(rowStart), spans.begin() + qsizetype(rowEnd),
+                              rects.begin() + qsizetype(bandStart), [](const PixelSpan &span, const QRect &rect) {
+                                  return span.left == rect.left() && span.right == rect.left() + rect.width();
+                              });
         if (continuesBand) {
             for (std::size_t r = bandStart; r < rects.size(); ++r)
                 rects[r].setBottom(y);
@@ -302,14 +302,14 @@ QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& re
     return region;
 }
 
-QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount)
+QRegion PolyPolygonRegion(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount)
 {
     // Polygons become one outline: each is closed on its first point and joined to the next by a bridge from the
     // outline's first point, walked there and back. A bridge crosses every scan line twice at the same place, so
     // under the alternate rule it adds nothing, and the parity of the polygons adds up exactly as their
     // exclusive-or would, in one scan conversion instead of one per polygon.
     const auto polygons =
-        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+            std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     std::vector<QRegion> regions;
     regions.reserve((polygons + polygonsPerOutline - 1) / polygonsPerOutline);
     QPolygon outline;
@@ -354,7 +354,7 @@ QRect SpansBounds(std::span<const PixelSpan> spans)
         return {};
     std::int32_t left = spans.front().left;
     std::int32_t right = spans.front().right;
-    for (const PixelSpan& span : spans) {
+    for (const PixelSpan &span : spans) {
         left = std::min(left, span.left);
         right = std::max(right, span.right);
     }

@@ -39,7 +39,7 @@ struct PixelSpan
     std::int32_t left = 0;
     std::int32_t right = 0;
 
-    bool operator==(const PixelSpan&) const = default;
+    bool operator==(const PixelSpan &) const = default;
 };
 
 // Spans in rows from top to bottom and left to right within a row, none empty and none touching or overlapping
@@ -62,34 +62,35 @@ struct RowRange
 
 // Converts polygons under the alternate rule, also across polygons. Keeps its working lists between calls, so
 // that converting shapes of a similar size allocates nothing.
-class ScanConverter {
+class ScanConverter
+{
 public:
     // The spans of the poly-polygon: `polygonCount` polygons at most, of
     // `vertexCounts` corners each, stopping at a count below one or one that runs past the points. Each polygon is
     // closed from its last corner back to its first. The points have to be ScanConvertible, or differ from
     // such points by a whole-pixel move within the limit (as shapes moved to the origin do).
-    void convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts,
-                 std::int32_t polygonCount, PixelSpans& spans);
+    void convert(std::span<const TPoint> points, std::span<const std::int32_t> vertexCounts, std::int32_t polygonCount,
+                 PixelSpans &spans);
 
     // One polygon, on the given rows only.
-    void convert(std::span<const TPoint> polygon, PixelSpans& spans, RowRange rows = {});
+    void convert(std::span<const TPoint> polygon, PixelSpans &spans, RowRange rows = {});
 
 private:
     // Within twice the coordinate limit every quantity of an edge fits 32 bits: the crossing stays between the
     // edge's ends, and its steps are at most as long as the edge.
     struct Edge
     {
-        std::int32_t x = 0;         // the crossing on the current row, rounded up
-        std::int32_t rest = 0;      // how far, times dy, that rounding moved it right: 0 up to dy - 1
+        std::int32_t x = 0; // the crossing on the current row, rounded up
+        std::int32_t rest = 0; // how far, times dy, that rounding moved it right: 0 up to dy - 1
         std::int32_t stepWhole = 0; // dx / dy rounded down: the move of the exact crossing per row
-        std::int32_t stepRest = 0;  // what is left of it, times dy: 0 up to dy - 1
+        std::int32_t stepRest = 0; // what is left of it, times dy: 0 up to dy - 1
         std::int32_t dy = 0;
         std::int32_t top = 0;
         std::int32_t bottom = 0; // the first row the edge no longer counts on
     };
 
     void addPolygon(std::span<const TPoint> polygon, RowRange rows = {});
-    void scan(PixelSpans& spans);
+    void scan(PixelSpans &spans);
 
     std::vector<Edge> m_edges;
     std::vector<Edge> m_active;
@@ -100,30 +101,30 @@ private:
 // coverage. Each list has to be in the order PixelSpans keeps.
 struct PlacedSpans
 {
-    const PixelSpans* spans = nullptr;
+    const PixelSpans *spans = nullptr;
     QPoint offset;
 };
-void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans& spans, std::vector<std::int64_t>& scratch,
-                        std::vector<std::size_t>& cursors);
+void ExclusiveOrOfSpans(std::span<const PlacedSpans> lists, PixelSpans &spans, std::vector<std::int64_t> &scratch,
+                        std::vector<std::size_t> &cursors);
 
 // The pixels both span lists cover.
-void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans& spans);
+void IntersectionOfSpans(std::span<const PixelSpan> first, std::span<const PixelSpan> second, PixelSpans &spans);
 
 // A region's pixels as spans, for pixels that only Qt's conversion could give.
-void SpansOfRegion(const QRegion& region, PixelSpans& spans);
+void SpansOfRegion(const QRegion &region, PixelSpans &spans);
 
 // The pixels of one polygon under the alternate rule, whatever its coordinates: `converter`'s within the limit,
 // Qt's beyond it; on the given rows only.
-void PolygonSpans(std::span<const TPoint> polygon, ScanConverter& converter, PixelSpans& spans, RowRange rows = {});
+void PolygonSpans(std::span<const TPoint> polygon, ScanConverter &converter, PixelSpans &spans, RowRange rows = {});
 
 // The region of exactly the spans' pixels, rows with the same spans joined into one band as QRegion keeps them.
 // `rects` is working room, kept by the caller for its capacity.
-QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect>& rects);
+QRegion RegionFromSpans(std::span<const PixelSpan> spans, std::vector<QRect> &rects);
 
 // Qt's region of several polygons under the alternate rule, also across polygons: where two overlap, the overlap is
 // outside, the counts read as ScanConverter::convert reads them. For corners past the coordinate limit, where the
 // own conversion does not reach.
-QRegion PolyPolygonRegion(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount);
+QRegion PolyPolygonRegion(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount);
 
 // The smallest rectangle around the spans; empty for none.
 QRect SpansBounds(std::span<const PixelSpan> spans);

@@ -8,7 +8,7 @@ namespace BrevoloDisplay::Pipeline {
 namespace {
 
 // FNV-1a over the vertex counts and the corners relative to the first one.
-std::uint64_t shapeHash(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+std::uint64_t shapeHash(const TPoint *points, const std::int32_t *vertexCounts, std::size_t polygons,
                         std::size_t pointCount)
 {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -28,16 +28,16 @@ std::uint64_t shapeHash(const TPoint* points, const std::int32_t* vertexCounts, 
 
 } // namespace
 
-PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+PlacedShape ShapeSpanCache::groupShape(const TPoint *points, const std::int32_t *vertexCounts, std::size_t polygons,
                                        std::size_t pointCount)
 {
     const TPoint origin = points[0];
     const std::uint64_t hash = shapeHash(points, vertexCounts, polygons, pointCount);
-    const auto same = [&](const Entry& entry) {
+    const auto same = [&](const Entry &entry) {
         return entry.hash == hash && entry.vertexCounts.size() == polygons && entry.points.size() == pointCount
-            && std::equal(vertexCounts, vertexCounts + polygons, entry.vertexCounts.begin())
-            && std::equal(points, points + pointCount, entry.points.begin(),
-                          [origin](TPoint placed, TPoint stored) { return placed - origin == stored; });
+                && std::equal(vertexCounts, vertexCounts + polygons, entry.vertexCounts.begin())
+                && std::equal(points, points + pointCount, entry.points.begin(),
+                              [origin](TPoint placed, TPoint stored) { return placed - origin == stored; });
     };
     const auto found = std::find_if(m_entries.begin(), m_entries.end(), same);
     if (found != m_entries.end())
@@ -45,7 +45,7 @@ PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t*
 
     // The corners are within the coordinate limit, so their differences to the first one fit twice that.
     Entry entry{hash, Tpoints(points, points + pointCount), Tintegers(vertexCounts, vertexCounts + polygons), {}, {}};
-    for (TPoint& p : entry.points)
+    for (TPoint &p : entry.points)
         p -= origin;
     PixelSpans spans;
     m_converter.convert(entry.points, entry.vertexCounts, static_cast<std::int32_t>(polygons), spans);
@@ -63,12 +63,12 @@ PlacedShape ShapeSpanCache::groupShape(const TPoint* points, const std::int32_t*
     return placed;
 }
 
-bool ShapeSpanCache::placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
-                                 const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes)
+bool ShapeSpanCache::placeGroups(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount,
+                                 const Tintegers &polygonsPerGroup, std::vector<PlacedShape> &shapes)
 {
     shapes.clear();
     const auto polygons =
-        std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
+            std::min<std::size_t>(vertexCounts.size(), static_cast<std::size_t>(std::max(polygonCount, 0)));
     // The groups have to cover exactly the polygons, and the polygons exactly the points.
     std::size_t grouped = 0;
     bool countsValid = true;
@@ -94,17 +94,16 @@ bool ShapeSpanCache::placeGroups(const Tpoints& points, const Tintegers& vertexC
         std::size_t groupPoints = 0;
         for (std::size_t p = polygonAt; p < polygonAt + groupPolygons; ++p)
             groupPoints += static_cast<std::size_t>(vertexCounts[p]);
-        shapes.push_back(groupShape(points.data() + pointAt, vertexCounts.data() + polygonAt, groupPolygons,
-                                    groupPoints));
+        shapes.push_back(
+                groupShape(points.data() + pointAt, vertexCounts.data() + polygonAt, groupPolygons, groupPoints));
         polygonAt += groupPolygons;
         pointAt += groupPoints;
     }
     return true;
 }
 
-bool ShapeSpanCache::polyPolygonSpans(const Tpoints& points, const Tintegers& vertexCounts,
-                                      std::int32_t polygonCount, const Tintegers& polygonsPerGroup,
-                                      PixelSpans& spans)
+bool ShapeSpanCache::polyPolygonSpans(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount,
+                                      const Tintegers &polygonsPerGroup, PixelSpans &spans)
 {
     spans.clear();
     if (!ScanConvertible(points))
@@ -118,16 +117,16 @@ bool ShapeSpanCache::polyPolygonSpans(const Tpoints& points, const Tintegers& ve
     return true;
 }
 
-void ShapeSpanCache::exclusiveOr(const std::vector<PlacedShape>& shapes, PixelSpans& spans)
+void ShapeSpanCache::exclusiveOr(const std::vector<PlacedShape> &shapes, PixelSpans &spans)
 {
     m_placedSpans.clear();
-    for (const PlacedShape& shape : shapes)
+    for (const PlacedShape &shape : shapes)
         m_placedSpans.push_back({shape.spans.get(), shape.offset});
     ExclusiveOrOfSpans(m_placedSpans, spans, m_toggles, m_cursors);
     m_placedSpans.clear();
 }
 
-bool ShapesApart(const std::vector<PlacedShape>& shapes)
+bool ShapesApart(const std::vector<PlacedShape> &shapes)
 {
     for (std::size_t i = 0; i < shapes.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.size(); ++j)

@@ -27,27 +27,28 @@ struct PlacedShape
 
 // Whether no two of the shapes, where they stand, share a pixel of their bounding rectangles: their exclusive-or
 // is then simply all of them, and a solid fill can take them one by one.
-bool ShapesApart(const std::vector<PlacedShape>& shapes);
+bool ShapesApart(const std::vector<PlacedShape> &shapes);
 
 // The pixel rows of groups of polygons (a cell's lit or unlit elements) under the alternate rule, kept by shape.
 // The scan conversion decides each pixel from integer differences of the corners, so a polygon moved by whole
 // pixels covers exactly its pixels moved: a group is stored moved to its first point, and the same shape anywhere
 // in the frame is found again.
-class ShapeSpanCache {
+class ShapeSpanCache
+{
 public:
     // The spans of the whole poly-polygon, `polygonsPerGroup` telling how many polygons each group has, in order.
     // Counts that do not add up to the polygons given convert the poly-polygon in one go, uncached. False, with no
     // spans, for corners past the conversion's coordinate limit: that poly-polygon is Qt's to convert.
-    bool polyPolygonSpans(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
-                          const Tintegers& polygonsPerGroup, PixelSpans& spans);
+    bool polyPolygonSpans(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount,
+                          const Tintegers &polygonsPerGroup, PixelSpans &spans);
 
     // Each non-empty group's spans as kept, with where they stand, in order; false, with no shapes, when the
     // counts do not add up or a corner is past the coordinate limit.
-    bool placeGroups(const Tpoints& points, const Tintegers& vertexCounts, std::int32_t polygonCount,
-                     const Tintegers& polygonsPerGroup, std::vector<PlacedShape>& shapes);
+    bool placeGroups(const Tpoints &points, const Tintegers &vertexCounts, std::int32_t polygonCount,
+                     const Tintegers &polygonsPerGroup, std::vector<PlacedShape> &shapes);
 
     // The exclusive-or of placed shapes' spans.
-    void exclusiveOr(const std::vector<PlacedShape>& shapes, PixelSpans& spans);
+    void exclusiveOr(const std::vector<PlacedShape> &shapes, PixelSpans &spans);
 
     std::size_t size() const { return m_entries.size(); }
 
@@ -64,7 +65,7 @@ private:
         QRect bounds; // of the spans as kept
     };
 
-    PlacedShape groupShape(const TPoint* points, const std::int32_t* vertexCounts, std::size_t polygons,
+    PlacedShape groupShape(const TPoint *points, const std::int32_t *vertexCounts, std::size_t polygons,
                            std::size_t pointCount);
 
     std::vector<Entry> m_entries;

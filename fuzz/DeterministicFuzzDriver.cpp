@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace {
 
-void run(const std::string& input)
+void run(const std::string &input)
 {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.data()), input.size());
 }
 
 // Byte 0 selects the separator (0 is ':', 1 is '.'), byte 1 the text's encoding (even is UTF-8).
@@ -27,35 +27,71 @@ std::vector<std::string> handPicked()
 {
     using namespace std::string_literals;
     return {
-        "\0\0" "3:00"s,
-        "\0\0" "/START\n2:30"s,
-        "\0\0" "99999999:00"s,
-        "\0\0" "35791395:0"s,
-        "\0\0" "71582789:0"s,
-        "\0\0" "-2147483648:2147483647"s,
-        "\0\0" "2147483648:-2147483649"s,
-        "\0\0" "1:2:3"s,
-        "\0\0" "\xD9\xA3:\xD9\xA0\xD9\xA0"s, // Arabic-Indic 3:00
-        "\1\0" "3.00"s,
-        "\1\0" "3:00"s,
-        "\0\1" "3\0:\0" "0\0" "0\0"s,     // UTF-16 3:00
-        "\0\1" "\x00\xD8:\0" "1\0"s,      // an unpaired surrogate before the separator
-        "\0\0"s,
+            "\0\0"
+            "3:00"s,
+            "\0\0"
+            "/START\n2:30"s,
+            "\0\0"
+            "99999999:00"s,
+            "\0\0"
+            "35791395:0"s,
+            "\0\0"
+            "71582789:0"s,
+            "\0\0"
+            "-2147483648:2147483647"s,
+            "\0\0"
+            "2147483648:-2147483649"s,
+            "\0\0"
+            "1:2:3"s,
+            "\0\0"
+            "\xD9\xA3:\xD9\xA0\xD9\xA0"s, // Arabic-Indic 3:00
+            "\1\0"
+            "3.00"s,
+            "\1\0"
+            "3:00"s,
+            "\0\1"
+            "3\0:\0"
+            "0\0"
+            "0\0"s, // UTF-16 3:00
+            "\0\1"
+            "\x00\xD8:\0"
+            "1\0"s, // an unpaired surrogate before the separator
+            "\0\0"s,
     };
 }
 
 constexpr std::array<std::string_view, 22> tokens{
-    "0", "1", "3", "5", "9", ":", ".", "-", "+", " ", "/", "\n", "x", "$", "START", "2147483647", "2147483648",
-    "35791395", "71582789", "99999999999", "\xD9\xA3" /* Arabic-Indic three */, "\xEF\xBC\x9A" /* full-width colon */,
+        "0",
+        "1",
+        "3",
+        "5",
+        "9",
+        ":",
+        ".",
+        "-",
+        "+",
+        " ",
+        "/",
+        "\n",
+        "x",
+        "$",
+        "START",
+        "2147483647",
+        "2147483648",
+        "35791395",
+        "71582789",
+        "99999999999",
+        "\xD9\xA3" /* Arabic-Indic three */,
+        "\xEF\xBC\x9A" /* full-width colon */,
 };
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const long iterations = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
     const std::vector<std::string> seeds = handPicked();
-    for (const std::string& input : seeds)
+    for (const std::string &input : seeds)
         run(input);
 
     std::mt19937 random(20261217u);

@@ -49,7 +49,7 @@ constexpr std::uint8_t kManyCellsKey = 0xA5;
 class Input
 {
 public:
-    explicit Input(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Input(std::span<const std::uint8_t> bytes) : m_bytes(bytes) { }
 
     bool exhausted() const { return m_at >= m_bytes.size(); }
 
@@ -71,13 +71,13 @@ private:
     std::size_t m_at = 0;
 };
 
-[[noreturn]] inline void fail(const char* what, long long got, long long expected)
+[[noreturn]] inline void fail(const char *what, long long got, long long expected)
 {
     std::fprintf(stderr, "fuzz: %s: got %lld, expected %lld\n", what, got, expected);
     std::abort();
 }
 
-inline int countValue(Input& in, bool& manyCellsAllowed)
+inline int countValue(Input &in, bool &manyCellsAllowed)
 {
     switch (in.byte() % 8) {
     case 0:
@@ -95,7 +95,7 @@ inline int countValue(Input& in, bool& manyCellsAllowed)
     }
 }
 
-inline int sizeValue(Input& in)
+inline int sizeValue(Input &in)
 {
     switch (in.byte() % 8) {
     case 0:
@@ -111,7 +111,7 @@ inline int sizeValue(Input& in)
     }
 }
 
-inline int bevelWidthValue(Input& in)
+inline int bevelWidthValue(Input &in)
 {
     switch (in.byte() % 8) {
     case 0:
@@ -127,7 +127,7 @@ inline int bevelWidthValue(Input& in)
     }
 }
 
-inline int gapValue(Input& in)
+inline int gapValue(Input &in)
 {
     switch (in.byte() % 8) {
     case 0:
@@ -139,7 +139,7 @@ inline int gapValue(Input& in)
     }
 }
 
-inline int angleValue(Input& in)
+inline int angleValue(Input &in)
 {
     switch (in.byte() % 6) {
     case 0:
@@ -153,7 +153,7 @@ inline int angleValue(Input& in)
     }
 }
 
-inline std::uint32_t colourValue(Input& in)
+inline std::uint32_t colourValue(Input &in)
 {
     switch (in.byte() % 4) {
     case 0:
@@ -166,19 +166,19 @@ inline std::uint32_t colourValue(Input& in)
 }
 
 // A value of an enumeration with `count` values, now and then one past its end.
-template <typename Enum>
-Enum enumValue(Input& in, int count)
+template<typename Enum>
+Enum enumValue(Input &in, int count)
 {
     return static_cast<Enum>(in.byte() % (count + 2));
 }
 
 // Characters that matter to the layout, to the patterns and to UTF-16.
 constexpr std::array<char16_t, 24> kCharacters{
-    u'0', u'1', u'8', u'9', u'.', u',', u':', u'-', u' ', u'A', u'z', u'~', u'\0', u'\x7F',
-    0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFF, 0xFEFF, 0x00E9, 0x0416, 0x3000, 0xFF10,
+        u'0',  u'1',    u'8',   u'9',   u'.',   u',',   u':',   u'-',   u' ',   u'A',   u'z',   u'~',
+        u'\0', u'\x7F', 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFF, 0xFEFF, 0x00E9, 0x0416, 0x3000, 0xFF10,
 };
 
-inline QString textValue(Input& in)
+inline QString textValue(Input &in)
 {
     const std::uint8_t form = in.byte();
     if (form % 16 == 0) // a long text, of which only as much is read as the cells can show
@@ -193,17 +193,25 @@ inline QString textValue(Input& in)
     return text;
 }
 
-inline QImage materialValue(Input& in)
+inline QImage materialValue(Input &in)
 {
     static constexpr std::array kFormats{
-        QImage::Format_Mono,     QImage::Format_MonoLSB,  QImage::Format_Indexed8, QImage::Format_RGB16,
-        QImage::Format_ARGB32,   QImage::Format_RGB888,   QImage::Format_RGB32,    QImage::Format_Grayscale8,
-        QImage::Format_Alpha8,   QImage::Format_RGBA64,   QImage::Format_ARGB32_Premultiplied,
+            QImage::Format_Mono,
+            QImage::Format_MonoLSB,
+            QImage::Format_Indexed8,
+            QImage::Format_RGB16,
+            QImage::Format_ARGB32,
+            QImage::Format_RGB888,
+            QImage::Format_RGB32,
+            QImage::Format_Grayscale8,
+            QImage::Format_Alpha8,
+            QImage::Format_RGBA64,
+            QImage::Format_ARGB32_Premultiplied,
     };
     const std::size_t pick = in.byte() % (kFormats.size() + 1);
     if (pick == kFormats.size())
         return {}; // no material
-    const int width = in.byte() % 25;  // 0 gives a null image
+    const int width = in.byte() % 25; // 0 gives a null image
     const int height = in.byte() % 25;
     QImage image(width, height, kFormats[pick]);
     if (image.isNull())
@@ -211,14 +219,14 @@ inline QImage materialValue(Input& in)
     // Contents from a small generator, so that every byte of every row (padding included) is defined.
     std::uint32_t seed = in.word() | 1;
     for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
+        uchar *row = image.scanLine(y);
         for (qsizetype x = 0; x < image.bytesPerLine(); ++x) {
             seed = seed * 1103515245u + 12345u;
             row[x] = static_cast<uchar>(seed >> 16);
         }
     }
-    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB ||
-        image.format() == QImage::Format_Indexed8) {
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+        || image.format() == QImage::Format_Indexed8) {
         // A colour table of any length, none included: pixels may index past its end.
         QList<QRgb> table;
         const int entries = in.byte() % 4 == 0 ? 0 : in.byte() % 6;
@@ -241,7 +249,7 @@ inline bool affordable(QSize size)
     return std::int64_t{b.width()} * b.height() <= kMaxControlPixels && b.height() <= kMaxRows;
 }
 
-inline std::int64_t sumOf(const Tintegers& counts)
+inline std::int64_t sumOf(const Tintegers &counts)
 {
     std::int64_t sum = 0;
     for (const std::int32_t count : counts)
@@ -250,7 +258,7 @@ inline std::int64_t sumOf(const Tintegers& counts)
 }
 
 // The vertex counts and the point lists of a frame agree.
-inline void CheckPolygonLists(const PolygonLists& polygons)
+inline void CheckPolygonLists(const PolygonLists &polygons)
 {
     if (polygons.BlackN != static_cast<std::int64_t>(polygons.blackVertex.size()))
         fail("BlackN against blackVertex", polygons.BlackN, static_cast<long long>(polygons.blackVertex.size()));
@@ -267,7 +275,7 @@ inline void CheckPolygonLists(const PolygonLists& polygons)
 // The bytes a run reads its operations from. Under libFuzzer they are the input. Built with the deterministic
 // driver, whose inputs are assembled from another target's tokens, the input only seeds a pseudo-random stream,
 // so that every operation and value is reached.
-inline std::vector<std::uint8_t> OperationBytes(const std::uint8_t* data, std::size_t size)
+inline std::vector<std::uint8_t> OperationBytes(const std::uint8_t *data, std::size_t size)
 {
 #ifdef BREVOLO_FUZZ_SEEDED_STREAM
     std::uint64_t hash = 14695981039346656037u; // FNV-1a
@@ -275,7 +283,7 @@ inline std::vector<std::uint8_t> OperationBytes(const std::uint8_t* data, std::s
         hash = (hash ^ data[i]) * 1099511628211u;
     std::mt19937_64 random(hash);
     std::vector<std::uint8_t> stream(std::min<std::size_t>(size * 8 + 32, 1024));
-    for (std::uint8_t& byte : stream)
+    for (std::uint8_t &byte : stream)
         byte = static_cast<std::uint8_t>(random());
     return stream;
 #else

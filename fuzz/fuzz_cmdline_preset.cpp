@@ -24,10 +24,10 @@ namespace {
 
 constexpr std::array<char16_t, 10> separators{u':', u'.', u'-', u'+', u' ', u'/', u'0', u'h', u'\u066B', u'\uFF1A'};
 
-QString textFrom(const std::uint8_t* data, std::size_t size, bool utf16)
+QString textFrom(const std::uint8_t *data, std::size_t size, bool utf16)
 {
     if (!utf16)
-        return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        return QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QString text;
     for (std::size_t i = 0; i + 1 < size; i += 2)
         text.append(QChar(static_cast<char16_t>(data[i] | data[i + 1] << 8)));
@@ -36,7 +36,7 @@ QString textFrom(const std::uint8_t* data, std::size_t size, bool utf16)
 
 // The integer reading the program promises, written independently: ASCII only, leading blanks, an optional
 // '+' (std::from_chars takes '-' itself but not '+'), and every character used.
-std::optional<std::int32_t> referenceInteger(const QString& text)
+std::optional<std::int32_t> referenceInteger(const QString &text)
 {
     std::string ascii;
     for (const QChar c : text) {
@@ -58,7 +58,7 @@ std::optional<std::int32_t> referenceInteger(const QString& text)
     return value;
 }
 
-std::int32_t referencePreset(const QString& argument, QChar separator)
+std::int32_t referencePreset(const QString &argument, QChar separator)
 {
     const qsizetype at = argument.indexOf(separator);
     if (at < 0)
@@ -69,7 +69,7 @@ std::int32_t referencePreset(const QString& argument, QChar separator)
     return total >= 1 && total <= 3599 ? static_cast<std::int32_t>(total) : 0;
 }
 
-[[noreturn]] void fail(const char* what, const QString& text, long long got, long long expected)
+[[noreturn]] void fail(const char *what, const QString &text, long long got, long long expected)
 {
     std::fprintf(stderr, "%s: \"%s\" gave %lld, expected %lld\n", what, text.toUtf8().constData(), got, expected);
     std::abort();
@@ -77,7 +77,7 @@ std::int32_t referencePreset(const QString& argument, QChar separator)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 2)
         return 0;
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList arguments{QStringLiteral("brevolo")};
     arguments.append(textFrom(data + 2, size - 2, utf16).split(u'\n'));
 
-    for (const QString& argument : arguments) {
+    for (const QString &argument : arguments) {
         const auto parsed = F_Brev::SignedDecimal(argument);
         const auto expected = referenceInteger(argument);
         if (parsed != expected)

@@ -48,7 +48,7 @@ bool affordableIndicator(std::int64_t width, std::int64_t height, std::int32_t a
     return affordableFrame(width + height, width + height);
 }
 
-QSize controlSizeValue(Input& in)
+QSize controlSizeValue(Input &in)
 {
     switch (in.byte() % 4) {
     case 0:
@@ -57,17 +57,19 @@ QSize controlSizeValue(Input& in)
         return QSize(1 + in.byte() % 4, 1 + in.byte() % 4);
     default:
         const int width = 1 + static_cast<int>(in.below(kMaxFrameSide));
-        return QSize(width, 1 + static_cast<int>(in.below(std::min<std::uint32_t>(kMaxFrameSide, kMaxFramePixels / width))));
+        return QSize(width,
+                     1 + static_cast<int>(in.below(std::min<std::uint32_t>(kMaxFrameSide, kMaxFramePixels / width))));
     }
 }
 
 constexpr std::array kPaletteRoles{
-    QPalette::Window, QPalette::WindowText, QPalette::Base,      QPalette::Text,  QPalette::Button,
-    QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText, QPalette::Light, QPalette::Dark,
-    QPalette::Mid,    QPalette::Shadow,     QPalette::Midlight,  QPalette::ToolTipBase, QPalette::Link,
+        QPalette::Window,   QPalette::WindowText,  QPalette::Base,      QPalette::Text,
+        QPalette::Button,   QPalette::ButtonText,  QPalette::Highlight, QPalette::HighlightedText,
+        QPalette::Light,    QPalette::Dark,        QPalette::Mid,       QPalette::Shadow,
+        QPalette::Midlight, QPalette::ToolTipBase, QPalette::Link,
 };
 
-QImage drawable(const QImage& material)
+QImage drawable(const QImage &material)
 {
     if (material.isNull())
         return {};
@@ -97,7 +99,7 @@ struct Pipeline
         RenderFrame(state, moused, control, materials, palette, frame);
         PremaskFrame(frame);
         CheckPolygonLists(frame.polygons);
-        const QImage& bitmap = frame.CanvasBitmap;
+        const QImage &bitmap = frame.CanvasBitmap;
         if (control.isEmpty() || std::int64_t{control.width()} * control.height() > MaximumFramePixels) {
             if (!bitmap.isNull())
                 fail("bitmap of an empty or oversized control", bitmap.width(), 0);
@@ -145,10 +147,10 @@ enum Operation {
     operationCount
 };
 
-void run(Input& in)
+void run(Input &in)
 {
     Pipeline pipeline;
-    IndicatorState& state = pipeline.state;
+    IndicatorState &state = pipeline.state;
     bool manyCellsAllowed = in.byte() == kManyCellsKey;
     for (int step = 0; step < kMaxOperations && !in.exhausted(); ++step) {
         switch (static_cast<Operation>(in.byte() % operationCount)) {
@@ -266,7 +268,7 @@ void run(Input& in)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes = OperationBytes(data, size);
     Input in(bytes);

@@ -7,9 +7,9 @@
 // faster by fuzz_frame_pipeline; this target is for what the widget adds (Loaded, events, resizes, its window).
 //
 // Input layout: the first byte may unlock one very large cell count (kManyCellsKey); then one byte picks each
-// operation and the bytes after it give its value, for at most kMaxOperations operations. Built with the deterministic driver (no libFuzzer), whose inputs are assembled from
-// another target's tokens, the input only seeds a pseudo-random stream of operation bytes, so that every
-// operation and value is reached.
+// operation and the bytes after it give its value, for at most kMaxOperations operations. Built with the deterministic
+// driver (no libFuzzer), whose inputs are assembled from another target's tokens, the input only seeds a pseudo-random
+// stream of operation bytes, so that every operation and value is reached.
 
 #include "display/FrameDrawing.h"
 #include "display/IndicatorColors.h"
@@ -51,7 +51,7 @@ QSize turned(int width, int height, int angle)
 
 // Whether a write of the indicator's size or angle stays within the bounds: before Loaded the value is only
 // stored, afterwards the control takes the turned size.
-bool affordableIndicator(const TQuelvorLiquidIndicator& lcd, int width, int height, int angle)
+bool affordableIndicator(const TQuelvorLiquidIndicator &lcd, int width, int height, int angle)
 {
     if (!internals(lcd).isLoaded())
         return width <= kMaxStoredSize && height <= kMaxStoredSize;
@@ -60,7 +60,7 @@ bool affordableIndicator(const TQuelvorLiquidIndicator& lcd, int width, int heig
 
 // The size a resize to `wanted` leaves the control at: upright and quarter-turned displays follow it, any other
 // angle keeps the turned size of the indicator.
-QSize sizeAfterResize(const TQuelvorLiquidIndicator& lcd, QSize wanted)
+QSize sizeAfterResize(const TQuelvorLiquidIndicator &lcd, QSize wanted)
 {
     const double alpha = lcd.IndicatorAngle() * std::numbers::pi / 1800;
     if (std::fabs(std::sin(alpha)) < 0.0001 || std::fabs(std::cos(alpha)) < 0.0001)
@@ -68,7 +68,7 @@ QSize sizeAfterResize(const TQuelvorLiquidIndicator& lcd, QSize wanted)
     return turned(lcd.IndicatorWidth(), lcd.IndicatorHeight(), lcd.IndicatorAngle());
 }
 
-void checkPolygons(const TQuelvorLiquidIndicator& lcd)
+void checkPolygons(const TQuelvorLiquidIndicator &lcd)
 {
     CheckPolygonLists(internals(lcd).frame().polygons);
     if (lcd.width() > kMaxControlSide || lcd.height() > kMaxControlSide)
@@ -79,10 +79,10 @@ void checkPolygons(const TQuelvorLiquidIndicator& lcd)
 }
 
 // Once the posted refreshes have been handled, the last render saw the control's current size.
-void checkSettled(const TQuelvorLiquidIndicator& lcd)
+void checkSettled(const TQuelvorLiquidIndicator &lcd)
 {
     checkPolygons(lcd);
-    const QImage& bitmap = internals(lcd).frame().CanvasBitmap;
+    const QImage &bitmap = internals(lcd).frame().CanvasBitmap;
     // An empty control, or one whose frame would pass 2^26 pixels, has no bitmap.
     if (lcd.size().isEmpty() || static_cast<long long>(lcd.width()) * lcd.height() > (1LL << 26)) {
         if (!bitmap.isNull())
@@ -102,12 +102,12 @@ void flushRefreshes()
 
 // Made once and kept to the end: destroying it among the static objects at exit would come after Qt's own
 // statics are gone.
-QApplication& application()
+QApplication &application()
 {
     static int argc = 1;
     static char name[] = "fuzz_indicator";
-    static char* argv[] = {name, nullptr};
-    static QApplication* const app = [] {
+    static char *argv[] = {name, nullptr};
+    static QApplication *const app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QApplication(argc, argv);
@@ -151,11 +151,11 @@ enum Operation {
     operationCount
 };
 
-void run(Input& in)
+void run(Input &in)
 {
     QWidget window;
     window.resize(320, 240);
-    auto* lcd = new TQuelvorLiquidIndicator(&window);
+    auto *lcd = new TQuelvorLiquidIndicator(&window);
     lcd->setGeometry(QRect(QPoint(8, 8), QSize(193, 65)));
     window.show();
 
@@ -295,7 +295,7 @@ void run(Input& in)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     application();
     const std::vector<std::uint8_t> bytes = OperationBytes(data, size);

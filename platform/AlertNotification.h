@@ -18,7 +18,7 @@ public:
     // Posts the notification with `summary` as its text and one action labelled `actionLabel`; `onAction` runs
     // from the event loop when the user picks that action. At most one notification is out at a time: a second
     // Show() withdraws the first.
-    virtual void Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction) = 0;
+    virtual void Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction) = 0;
     // Takes the notification back from the desktop, if one is out; the action no longer runs.
     virtual void Withdraw() = 0;
 };

@@ -20,7 +20,7 @@ public:
     // output device, no audio service. When it turns out only later that the sound cannot be played (the file
     // does not decode, say), `failedLater` is called from the event loop. The playing sound is a child of
     // `owner`: it stops when the owner is destroyed, and frees itself when it has ended.
-    virtual bool play(const QString& resourcePath, QObject* owner, std::function<void()> failedLater) = 0;
+    virtual bool play(const QString &resourcePath, QObject *owner, std::function<void()> failedLater) = 0;
 };
 
 } // namespace platform

@@ -11,14 +11,16 @@ namespace platform {
 // A picture for the tray, as scalable pictures the desktop draws at whatever size it needs: a full-colour one and
 // a one-colour ("symbolic") one for trays that draw their icons in the panel's own colour. `name` is the icon's
 // name: the same name means the same pictures.
-struct TrayPicture {
+struct TrayPicture
+{
     QString name;
     QByteArray svg;
     QByteArray symbolicSvg;
 };
 
 // What the countdown's item in the desktop's tray shows.
-struct CountdownTrayState {
+struct CountdownTrayState
+{
     TrayPicture picture;
     // The tooltip's second line, under the program's name; and the short text a tray shows beside the icon where
     // it shows text at all (the remaining time).
@@ -44,7 +46,7 @@ public:
     // What a click on the item and the menu's entries do; they run from the event loop.
     virtual void SetActions(std::function<void()> showWindow, std::function<void()> stop) = 0;
     // Shows the item in `state`; the first call after Hide() puts it in the tray. Only what changed is sent.
-    virtual void Show(const CountdownTrayState& state) = 0;
+    virtual void Show(const CountdownTrayState &state) = 0;
     // Takes the item out of the tray; nothing happens when none is shown.
     virtual void Hide() = 0;
 };

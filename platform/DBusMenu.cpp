@@ -5,7 +5,7 @@
 
 namespace platform {
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayout& layout)
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuLayout &layout)
 {
     argument.beginStructure();
     argument << layout.id << layout.properties << layout.children;
@@ -13,7 +13,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayout& layout)
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayout& layout)
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuLayout &layout)
 {
     argument.beginStructure();
     argument >> layout.id >> layout.properties >> layout.children;
@@ -21,7 +21,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayout& l
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties& item)
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuItemProperties &item)
 {
     argument.beginStructure();
     argument << item.id << item.properties;
@@ -29,7 +29,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties&
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemProperties& item)
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuItemProperties &item)
 {
     argument.beginStructure();
     argument >> item.id >> item.properties;
@@ -37,7 +37,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemPrope
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuRemovedProperties& item)
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuRemovedProperties &item)
 {
     argument.beginStructure();
     argument << item.id << item.names;
@@ -45,7 +45,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuRemovedProperti
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuRemovedProperties& item)
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuRemovedProperties &item)
 {
     argument.beginStructure();
     argument >> item.id >> item.names;
@@ -53,7 +53,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuRemovedPr
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event)
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuEvent &event)
 {
     argument.beginStructure();
     argument << event.id << event.eventId << event.data << event.timestamp;
@@ -61,7 +61,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event)
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event)
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &event)
 {
     argument.beginStructure();
     argument >> event.id >> event.eventId >> event.data >> event.timestamp;
@@ -85,10 +85,7 @@ void RegisterDBusMenuTypes()
     qRegisterMetaType<DBusMenuEventList>("platform::DBusMenuEventList");
 }
 
-DBusMenu::DBusMenu(QObject* parent)
-    : QObject(parent)
-{
-}
+DBusMenu::DBusMenu(QObject *parent) : QObject(parent) { }
 
 void DBusMenu::setEntries(std::vector<DBusMenuEntry> entries)
 {
@@ -105,7 +102,7 @@ void DBusMenu::setEntries(std::vector<DBusMenuEntry> entries)
     DBusMenuRemovedPropertiesList removed;
     for (int id = 1; id <= int(m_entries.size()); ++id) {
         const QVariantMap now = entryProperties(id);
-        const QVariantMap& was = before[std::size_t(id - 1)];
+        const QVariantMap &was = before[std::size_t(id - 1)];
         if (now == was)
             continue;
         updated.append({id, now});
@@ -126,7 +123,7 @@ QVariantMap DBusMenu::entryProperties(int id) const
         return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
     if (!known(id))
         return {};
-    const DBusMenuEntry& entry = m_entries[std::size_t(id - 1)];
+    const DBusMenuEntry &entry = m_entries[std::size_t(id - 1)];
     QVariantMap properties{{QStringLiteral("label"), entry.label}};
     // Enabled is the protocol's default, which is sent only when it does not hold.
     if (!entry.enabled)
@@ -134,18 +131,18 @@ QVariantMap DBusMenu::entryProperties(int id) const
     return properties;
 }
 
-QVariantMap DBusMenu::only(const QVariantMap& properties, const QStringList& names)
+QVariantMap DBusMenu::only(const QVariantMap &properties, const QStringList &names)
 {
     if (names.isEmpty())
         return properties;
     QVariantMap chosen;
-    for (const QString& name : names)
+    for (const QString &name : names)
         if (properties.contains(name))
             chosen.insert(name, properties.value(name));
     return chosen;
 }
 
-uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames, DBusMenuLayout& layout)
+uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames, DBusMenuLayout &layout)
 {
     layout = {};
     if (!known(parentId))
@@ -155,12 +152,13 @@ uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& pr
     // A depth of 0 asks for the entry alone; the entries themselves have no children.
     if (parentId == DBusMenuProtocol::RootId && recursionDepth != 0) {
         for (int id = 1; id <= int(m_entries.size()); ++id)
-            layout.children.append(QVariant::fromValue(DBusMenuLayout{id, only(entryProperties(id), propertyNames), {}}));
+            layout.children.append(
+                    QVariant::fromValue(DBusMenuLayout{id, only(entryProperties(id), propertyNames), {}}));
     }
     return m_revision;
 }
 
-DBusMenuItemPropertiesList DBusMenu::GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames)
+DBusMenuItemPropertiesList DBusMenu::GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
 {
     DBusMenuItemPropertiesList items;
     for (int id : ids)
@@ -169,18 +167,18 @@ DBusMenuItemPropertiesList DBusMenu::GetGroupProperties(const QList<int>& ids, c
     return items;
 }
 
-QDBusVariant DBusMenu::GetProperty(int id, const QString& name)
+QDBusVariant DBusMenu::GetProperty(int id, const QString &name)
 {
     return QDBusVariant(entryProperties(id).value(name));
 }
 
-bool DBusMenu::clicked(int id, const QString& eventId)
+bool DBusMenu::clicked(int id, const QString &eventId)
 {
     if (!known(id))
         return false;
     if (id == DBusMenuProtocol::RootId || eventId != QLatin1String("clicked"))
         return true;
-    const DBusMenuEntry& entry = m_entries[std::size_t(id - 1)];
+    const DBusMenuEntry &entry = m_entries[std::size_t(id - 1)];
     if (entry.enabled && entry.action) {
         // From the event loop, after this call has been answered: the action may well take the menu off the bus.
         QTimer::singleShot(0, this, entry.action);
@@ -188,15 +186,15 @@ bool DBusMenu::clicked(int id, const QString& eventId)
     return true;
 }
 
-void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant& /*data*/, uint /*timestamp*/)
+void DBusMenu::Event(int id, const QString &eventId, const QDBusVariant & /*data*/, uint /*timestamp*/)
 {
     clicked(id, eventId);
 }
 
-QList<int> DBusMenu::EventGroup(const DBusMenuEventList& events)
+QList<int> DBusMenu::EventGroup(const DBusMenuEventList &events)
 {
     QList<int> idErrors;
-    for (const DBusMenuEvent& event : events)
+    for (const DBusMenuEvent &event : events)
         if (!clicked(event.id, event.eventId))
             idErrors << event.id;
     return idErrors;
@@ -208,7 +206,7 @@ bool DBusMenu::AboutToShow(int /*id*/)
     return false;
 }
 
-QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
+QList<int> DBusMenu::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
 {
     idErrors.clear();
     for (int id : ids)

@@ -24,28 +24,32 @@ inline constexpr int RootId = 0;
 } // namespace DBusMenuProtocol
 
 // An entry with its children, as GetLayout returns it: (ia{sv}av), the children each such a layout in a variant.
-struct DBusMenuLayout {
+struct DBusMenuLayout
+{
     int id = 0;
     QVariantMap properties;
     QVariantList children;
 };
 
 // An entry's properties, as GetGroupProperties and ItemsPropertiesUpdated carry them: (ia{sv}).
-struct DBusMenuItemProperties {
+struct DBusMenuItemProperties
+{
     int id = 0;
     QVariantMap properties;
 };
 using DBusMenuItemPropertiesList = QList<DBusMenuItemProperties>;
 
 // Names of properties that went back to their defaults: (ias).
-struct DBusMenuRemovedProperties {
+struct DBusMenuRemovedProperties
+{
     int id = 0;
     QStringList names;
 };
 using DBusMenuRemovedPropertiesList = QList<DBusMenuRemovedProperties>;
 
 // One event of EventGroup: (isvu).
-struct DBusMenuEvent {
+struct DBusMenuEvent
+{
     int id = 0;
     QString eventId;
     QDBusVariant data;
@@ -53,20 +57,21 @@ struct DBusMenuEvent {
 };
 using DBusMenuEventList = QList<DBusMenuEvent>;
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayout& layout);
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayout& layout);
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties& item);
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemProperties& item);
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuRemovedProperties& item);
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuRemovedProperties& item);
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event);
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event);
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuLayout &layout);
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuLayout &layout);
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuItemProperties &item);
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuItemProperties &item);
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuRemovedProperties &item);
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuRemovedProperties &item);
+QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuEvent &event);
+const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &event);
 
 // Registers the types above with Qt D-Bus; needed once before a menu is put on a connection.
 void RegisterDBusMenuTypes();
 
 // One entry of the menu.
-struct DBusMenuEntry {
+struct DBusMenuEntry
+{
     QString label;
     bool enabled = true;
     std::function<void()> action;
@@ -82,7 +87,7 @@ class DBusMenu : public QObject
     Q_PROPERTY(QStringList IconThemePath READ IconThemePath)
 
 public:
-    explicit DBusMenu(QObject* parent = nullptr);
+    explicit DBusMenu(QObject *parent = nullptr);
 
     uint Version() const { return 3; }
     QString TextDirection() const { return QStringLiteral("ltr"); }
@@ -96,26 +101,26 @@ public:
     QVariantMap entryProperties(int id) const;
 
 public slots:
-    uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
-                   platform::DBusMenuLayout& layout);
-    platform::DBusMenuItemPropertiesList GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames);
-    QDBusVariant GetProperty(int id, const QString& name);
-    void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
-    QList<int> EventGroup(const platform::DBusMenuEventList& events);
+    uint GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames,
+                   platform::DBusMenuLayout &layout);
+    platform::DBusMenuItemPropertiesList GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames);
+    QDBusVariant GetProperty(int id, const QString &name);
+    void Event(int id, const QString &eventId, const QDBusVariant &data, uint timestamp);
+    QList<int> EventGroup(const platform::DBusMenuEventList &events);
     bool AboutToShow(int id);
-    QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
+    QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors);
 
 signals:
-    void ItemsPropertiesUpdated(const platform::DBusMenuItemPropertiesList& updatedProps,
-                                const platform::DBusMenuRemovedPropertiesList& removedProps);
+    void ItemsPropertiesUpdated(const platform::DBusMenuItemPropertiesList &updatedProps,
+                                const platform::DBusMenuRemovedPropertiesList &removedProps);
     void LayoutUpdated(uint revision, int parent);
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
     bool known(int id) const { return id >= DBusMenuProtocol::RootId && id <= int(m_entries.size()); }
-    static QVariantMap only(const QVariantMap& properties, const QStringList& names);
+    static QVariantMap only(const QVariantMap &properties, const QStringList &names);
     // Runs the action of entry `id` for a click; false when there is no such entry.
-    bool clicked(int id, const QString& eventId);
+    bool clicked(int id, const QString &eventId);
 
     std::vector<DBusMenuEntry> m_entries;
     uint m_revision = 1;

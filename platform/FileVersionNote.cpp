@@ -19,9 +19,10 @@ constexpr std::uint32_t packageNoteType = 0xcafe1a7e;
 constexpr std::uint64_t maxNoteAreaBytes = 1 << 20;
 
 // Reads fixed-size fields of the ELF file with the file's byte order, refusing anything past its end.
-class ElfReader {
+class ElfReader
+{
 public:
-    ElfReader(QIODevice& file, bool bigEndian)
+    ElfReader(QIODevice &file, bool bigEndian)
         : m_file(file), m_size(static_cast<std::uint64_t>(file.size())), m_bigEndian(bigEndian)
     {
     }
@@ -38,7 +39,7 @@ public:
         return data;
     }
 
-    std::uint64_t number(const QByteArray& data, qsizetype offset, int width) const
+    std::uint64_t number(const QByteArray &data, qsizetype offset, int width) const
     {
         std::uint64_t value = 0;
         for (int i = 0; i < width; ++i) {
@@ -49,7 +50,7 @@ public:
     }
 
 private:
-    QIODevice& m_file;
+    QIODevice &m_file;
     std::uint64_t m_size;
     bool m_bigEndian;
 };
@@ -59,10 +60,10 @@ std::uint64_t alignTo4(std::uint64_t n)
     return (n + 3) & ~std::uint64_t(3);
 }
 
-std::optional<FileVersion> versionFromPackageJson(const QByteArray& description)
+std::optional<FileVersion> versionFromPackageJson(const QByteArray &description)
 {
-    const QByteArray json = description.left(description.indexOf('\0') < 0 ? description.size()
-                                                                           : description.indexOf('\0'));
+    const QByteArray json =
+            description.left(description.indexOf('\0') < 0 ? description.size() : description.indexOf('\0'));
     const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isObject())
         return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<FileVersion> versionFromPackageJson(const QByteArray& description)
 }
 
 // Walks the notes of one note area (a section or a segment) for the package note.
-std::optional<FileVersion> versionFromNotes(const ElfReader& reader, const QByteArray& area)
+std::optional<FileVersion> versionFromNotes(const ElfReader &reader, const QByteArray &area)
 {
     const auto size = static_cast<std::uint64_t>(area.size());
     std::uint64_t at = 0;
@@ -85,21 +86,21 @@ std::optional<FileVersion> versionFromNotes(const ElfReader& reader, const QByte
         const QByteArray name = area.mid(static_cast<qsizetype>(nameAt), static_cast<qsizetype>(nameSize));
         if (type == packageNoteType && name == QByteArray("FDO", 4))
             return versionFromPackageJson(
-                area.mid(static_cast<qsizetype>(descriptionAt), static_cast<qsizetype>(descriptionSize)));
+                    area.mid(static_cast<qsizetype>(descriptionAt), static_cast<qsizetype>(descriptionSize)));
         at = descriptionAt + alignTo4(descriptionSize);
     }
     return std::nullopt;
 }
 
-struct TableLayout {
+struct TableLayout
+{
     std::uint64_t offset;
     std::uint64_t entrySize;
     std::uint64_t count;
 };
 
 // Looks through the entries of the section or program header table for note areas.
-std::optional<FileVersion> versionFromTable(ElfReader& reader, const TableLayout& table, bool wide,
-                                            bool sections)
+std::optional<FileVersion> versionFromTable(ElfReader &reader, const TableLayout &table, bool wide, bool sections)
 {
     const std::uint64_t minimumEntry = sections ? (wide ? 64 : 40) : (wide ? 56 : 32);
     if (table.count == 0 || table.entrySize < minimumEntry)
@@ -129,10 +130,12 @@ std::optional<FileVersion> versionFromTable(ElfReader& reader, const TableLayout
     return std::nullopt;
 }
 
-std::optional<FileVersion> versionFromElf(QIODevice& file)
+std::optional<FileVersion> versionFromElf(QIODevice &file)
 {
     const QByteArray ident = file.read(16);
-    if (ident.size() != 16 || !ident.startsWith("\x7f" "ELF"))
+    if (ident.size() != 16
+        || !ident.startsWith("\x7f"
+                             "ELF"))
         return std::nullopt;
     const char elfClass = ident[4];
     const char byteOrder = ident[5];
@@ -157,19 +160,18 @@ std::optional<FileVersion> versionFromElf(QIODevice& file)
 
 } // namespace
 
-std::optional<FileVersion> ParseFileVersion(const QString& text)
+std::optional<FileVersion> ParseFileVersion(const QString &text)
 {
     const QStringList parts = text.split(u'.');
     if (parts.size() != 4)
         return std::nullopt;
     FileVersion version{};
     for (int i = 0; i < 4; ++i) {
-        const QString& part = parts[i];
+        const QString &part = parts[i];
         bool ok = false;
         const uint number = part.toUInt(&ok, 10);
-        const bool onlyDigits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) {
-            return c >= u'0' && c <= u'9';
-        });
+        const bool onlyDigits = !part.isEmpty()
+                && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (!ok || !onlyDigits || number > 0xFFFF)
             return std::nullopt;
         version[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(number);
@@ -177,7 +179,7 @@ std::optional<FileVersion> ParseFileVersion(const QString& text)
     return version;
 }
 
-std::optional<FileVersion> ReadFileVersion(const QString& path)
+std::optional<FileVersion> ReadFileVersion(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
@@ -187,7 +189,7 @@ std::optional<FileVersion> ReadFileVersion(const QString& path)
     return versionFromElf(file);
 }
 
-std::optional<FileVersion> FileVersionFromElfImage(const QByteArray& image)
+std::optional<FileVersion> FileVersionFromElfImage(const QByteArray &image)
 {
     QBuffer buffer;
     buffer.setData(image);

@@ -4,10 +4,7 @@
 
 namespace platform {
 
-FontConfigWarmup::FontConfigWarmup()
-    : m_thread([] { FcInit(); })
-{
-}
+FontConfigWarmup::FontConfigWarmup() : m_thread([] { FcInit(); }) { }
 
 FontConfigWarmup::~FontConfigWarmup()
 {

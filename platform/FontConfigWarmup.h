@@ -17,8 +17,8 @@ class FontConfigWarmup
 public:
     FontConfigWarmup();
     ~FontConfigWarmup();
-    FontConfigWarmup(const FontConfigWarmup&) = delete;
-    FontConfigWarmup& operator=(const FontConfigWarmup&) = delete;
+    FontConfigWarmup(const FontConfigWarmup &) = delete;
+    FontConfigWarmup &operator=(const FontConfigWarmup &) = delete;
 
     // Returns once the configuration is loaded; at once on later calls.
     void wait();

@@ -16,24 +16,27 @@ namespace platform {
 
 namespace N = FreedesktopNotifications;
 
-QList<QVariant> AlertNotifyArguments(const QString& summary, const QString& actionLabel)
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QString &actionLabel)
 {
     const QVariantMap hints{
-        {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
-        // Lets the desktop group the notification with the program and show its name and icon.
-        {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
+            {QStringLiteral("urgency"), QVariant::fromValue(N::CriticalUrgency)},
+            // Lets the desktop group the notification with the program and show its name and icon.
+            {QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopId)},
     };
     const QStringList actions{QString::fromLatin1(N::ActionKey), actionLabel};
     // Expiry in milliseconds; 0 means never.
     const qint32 neverExpires = 0;
-    return {QStringLiteral("Brevolo"), uint(0), QStringLiteral("brevolo"), summary, QString(), actions, hints,
+    return {QStringLiteral("Brevolo"),
+            uint(0),
+            QStringLiteral("brevolo"),
+            summary,
+            QString(),
+            actions,
+            hints,
             neverExpires};
 }
 
-FreedesktopNotification::FreedesktopNotification(BusSource bus)
-    : m_busSource(std::move(bus))
-{
-}
+FreedesktopNotification::FreedesktopNotification(BusSource bus) : m_busSource(std::move(bus)) { }
 
 FreedesktopNotification::~FreedesktopNotification()
 {
@@ -76,7 +79,7 @@ bool FreedesktopNotification::connectOnce()
     return m_bus.has_value();
 }
 
-void FreedesktopNotification::Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction)
+void FreedesktopNotification::Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction)
 {
     Withdraw();
     if (!connectOnce())
@@ -90,7 +93,7 @@ void FreedesktopNotification::Show(const QString& summary, const QString& action
     connect(m_pending, &QDBusPendingCallWatcher::finished, this, &FreedesktopNotification::onNotifyAnswered);
 }
 
-void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher* watcher)
+void FreedesktopNotification::onNotifyAnswered(QDBusPendingCallWatcher *watcher)
 {
     watcher->deleteLater();
     const QDBusPendingReply<uint> reply = *watcher;
@@ -125,9 +128,9 @@ void FreedesktopNotification::Withdraw()
 
 QDBusMessage FreedesktopNotification::closeMessage(uint id)
 {
-    QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
-                                                        QString::fromLatin1(N::Interface),
-                                                        QStringLiteral("CloseNotification"));
+    QDBusMessage close =
+            QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
+                                           QString::fromLatin1(N::Interface), QStringLiteral("CloseNotification"));
     close.setArguments({id});
     return close;
 }
@@ -138,12 +141,12 @@ void FreedesktopNotification::sendClose(uint id)
     m_bus->send(closeMessage(id));
 }
 
-bool FreedesktopNotification::isOurs(uint id, const QDBusMessage& signal) const
+bool FreedesktopNotification::isOurs(uint id, const QDBusMessage &signal) const
 {
     return m_id != 0 && id == m_id && signal.service() == m_owner;
 }
 
-void FreedesktopNotification::onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& signal)
+void FreedesktopNotification::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &signal)
 {
     if (!isOurs(id, signal) || actionKey != QLatin1String(N::ActionKey) || !m_onAction)
         return;
@@ -153,7 +156,7 @@ void FreedesktopNotification::onActionInvoked(uint id, const QString& actionKey,
     onAction();
 }
 
-void FreedesktopNotification::onNotificationClosed(uint id, uint /*reason*/, const QDBusMessage& signal)
+void FreedesktopNotification::onNotificationClosed(uint id, uint /*reason*/, const QDBusMessage &signal)
 {
     if (!isOurs(id, signal))
         return;

@@ -30,7 +30,7 @@ inline constexpr int AnswerAwaitedAtEndMilliseconds = 500;
 
 // The arguments of Notify for the alert: application "Brevolo", icon "brevolo", `summary`, no body, the one action,
 // critical urgency, never expiring.
-QList<QVariant> AlertNotifyArguments(const QString& summary, const QString& actionLabel);
+QList<QVariant> AlertNotifyArguments(const QString &summary, const QString &actionLabel);
 
 class FreedesktopNotification final : public QObject, public AlertNotification
 {
@@ -45,19 +45,19 @@ public:
     // out is awaited here, for AnswerAwaitedAtEndMilliseconds at most, and the withdrawal waits for its delivery.
     ~FreedesktopNotification() override;
 
-    void Show(const QString& summary, const QString& actionLabel, std::function<void()> onAction) override;
+    void Show(const QString &summary, const QString &actionLabel, std::function<void()> onAction) override;
     void Withdraw() override;
 
 private slots:
     // The trailing message says which connection sent the signal.
-    void onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& signal);
-    void onNotificationClosed(uint id, uint reason, const QDBusMessage& signal);
+    void onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &signal);
+    void onNotificationClosed(uint id, uint reason, const QDBusMessage &signal);
 
 private:
     bool connectOnce();
-    void onNotifyAnswered(QDBusPendingCallWatcher* watcher);
+    void onNotifyAnswered(QDBusPendingCallWatcher *watcher);
     // True when `signal` comes from the connection that gave our notification its id, about that id.
-    bool isOurs(uint id, const QDBusMessage& signal) const;
+    bool isOurs(uint id, const QDBusMessage &signal) const;
     void sendClose(uint id);
     static QDBusMessage closeMessage(uint id);
 
@@ -65,7 +65,7 @@ private:
     bool m_busAsked = false;
     std::optional<QDBusConnection> m_bus;
     // The Notify call still waiting for its answer, if any.
-    QDBusPendingCallWatcher* m_pending = nullptr;
+    QDBusPendingCallWatcher *m_pending = nullptr;
     // Set when the notification is to go as soon as its id is known.
     bool m_withdrawWhenAnswered = false;
     // The id the service gave the notification (0: none out), and the unique bus name of the service's owner that

@@ -21,7 +21,8 @@ bool isSkippedBeforeLine(char c)
 }
 
 // One line of the text as QSettings cuts it: [start, end), with its first '=' outside double quotes at `equals`.
-struct IniLine {
+struct IniLine
+{
     qsizetype start = 0, end = 0, equals = -1;
 };
 
@@ -29,7 +30,7 @@ struct IniLine {
 // or a carriage return outside double quotes, or at a ';' outside them, whose comment the next call skips: a ';'
 // where a line starts makes the rest of it a comment. A backslash takes the byte after it into the line, so that
 // a backslash at the end of a line continues it on the next ("\r\n" and "\n\r" count as one line end there).
-bool nextLine(QByteArrayView text, qsizetype& position, IniLine& line)
+bool nextLine(QByteArrayView text, qsizetype &position, IniLine &line)
 {
     const qsizetype size = text.size();
     qsizetype start = position;
@@ -85,7 +86,7 @@ QString unescapedKey(QByteArrayView key)
             const qsizetype digits = wide ? 4 : 2;
             bool ok = false;
             const ushort code =
-                first + digits <= text.size() ? QStringView(text).sliced(first, digits).toUShort(&ok, 16) : 0;
+                    first + digits <= text.size() ? QStringView(text).sliced(first, digits).toUShort(&ok, 16) : 0;
             if (ok) {
                 result += QChar(code);
                 i = first + digits;
@@ -144,10 +145,10 @@ std::optional<QString> valueText(QByteArrayView value)
                 break;
             }
             const char escaped = value[i++];
-            static constexpr char simple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                                 {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+            static constexpr char simple[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                 {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                                  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-            const auto* found = std::find_if(std::begin(simple), std::end(simple),
+            const auto *found = std::find_if(std::begin(simple), std::end(simple),
                                              [escaped](const char(&pair)[2]) { return pair[0] == escaped; });
             if (found != std::end(simple)) {
                 text += QLatin1Char(found[0][1]);
@@ -201,7 +202,8 @@ std::optional<QString> valueText(QByteArrayView value)
 
 // The key's last line in [General] or before any section (start -1: none), and the end of the first [General]
 // line's own bytes (-1: none) and where the text begins after a UTF-8 byte order mark (QSettings skips one).
-struct KeyLine {
+struct KeyLine
+{
     IniLine line{-1, -1, -1};
     qsizetype firstGeneralEnd = -1;
     qsizetype body = 0;

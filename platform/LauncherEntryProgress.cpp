@@ -17,15 +17,12 @@ QString LauncherEntryUri()
 QVariantMap LauncherEntryProperties(std::optional<double> fraction)
 {
     return {
-        {QStringLiteral("progress"), fraction ? std::clamp(*fraction, 0.0, 1.0) : 0.0},
-        {QStringLiteral("progress-visible"), fraction.has_value()},
+            {QStringLiteral("progress"), fraction ? std::clamp(*fraction, 0.0, 1.0) : 0.0},
+            {QStringLiteral("progress-visible"), fraction.has_value()},
     };
 }
 
-LauncherEntryProgress::LauncherEntryProgress(BusSource bus)
-    : m_busSource(std::move(bus))
-{
-}
+LauncherEntryProgress::LauncherEntryProgress(BusSource bus) : m_busSource(std::move(bus)) { }
 
 void LauncherEntryProgress::Show(double fraction)
 {
@@ -51,9 +48,9 @@ void LauncherEntryProgress::sendUpdate(std::optional<double> fraction)
 {
     if (!m_bus)
         return;
-    QDBusMessage update = QDBusMessage::createSignal(QString::fromLatin1(LauncherEntry::Path),
-                                                     QString::fromLatin1(LauncherEntry::Interface),
-                                                     QStringLiteral("Update"));
+    QDBusMessage update =
+            QDBusMessage::createSignal(QString::fromLatin1(LauncherEntry::Path),
+                                       QString::fromLatin1(LauncherEntry::Interface), QStringLiteral("Update"));
     update.setArguments({LauncherEntryUri(), LauncherEntryProperties(fraction)});
     m_bus->send(update);
 }

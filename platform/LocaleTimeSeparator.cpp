@@ -25,7 +25,7 @@ bool isHourOrMinute(QChar conversion)
 
 } // namespace
 
-QChar TimeSeparatorFromTimeFormat(const QString& timeFormat)
+QChar TimeSeparatorFromTimeFormat(const QString &timeFormat)
 {
     const QString format = expandComposites(timeFormat);
     for (qsizetype i = 0; i + 1 < format.size(); ++i) {
@@ -50,7 +50,7 @@ QChar TimeSeparatorFromTimeFormat(const QString& timeFormat)
     return defaultSeparator;
 }
 
-QChar TimeSeparatorOfLocale(const char* localeName)
+QChar TimeSeparatorOfLocale(const char *localeName)
 {
     locale_t locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName ? localeName : "", locale_t(nullptr));
     if (locale == locale_t(nullptr))

@@ -12,17 +12,14 @@ namespace platform {
 
 namespace P = InhibitPortal;
 
-QList<QVariant> InhibitLogoutArguments(const QString& reason)
+QList<QVariant> InhibitLogoutArguments(const QString &reason)
 {
     // The window identifier may stay empty; the desktop then names the program alone.
     const QVariantMap options{{QStringLiteral("reason"), reason}};
     return {QString(), P::LogoutFlag, options};
 }
 
-PortalSessionInhibitor::PortalSessionInhibitor(BusSource bus)
-    : m_busSource(std::move(bus))
-{
-}
+PortalSessionInhibitor::PortalSessionInhibitor(BusSource bus) : m_busSource(std::move(bus)) { }
 
 PortalSessionInhibitor::~PortalSessionInhibitor()
 {
@@ -38,7 +35,7 @@ bool PortalSessionInhibitor::connectOnce()
     return m_bus.has_value();
 }
 
-void PortalSessionInhibitor::Inhibit(const QString& reason)
+void PortalSessionInhibitor::Inhibit(const QString &reason)
 {
     if (m_pending) {
         // Asked again before the first answer came: the request on its way serves.
@@ -55,7 +52,7 @@ void PortalSessionInhibitor::Inhibit(const QString& reason)
     connect(m_pending, &QDBusPendingCallWatcher::finished, this, &PortalSessionInhibitor::onInhibitAnswered);
 }
 
-void PortalSessionInhibitor::onInhibitAnswered(QDBusPendingCallWatcher* watcher)
+void PortalSessionInhibitor::onInhibitAnswered(QDBusPendingCallWatcher *watcher)
 {
     watcher->deleteLater();
     m_pending = nullptr;
@@ -79,11 +76,10 @@ void PortalSessionInhibitor::Release()
     m_handle.clear();
 }
 
-void PortalSessionInhibitor::closeRequest(const QString& handle)
+void PortalSessionInhibitor::closeRequest(const QString &handle)
 {
-    QDBusMessage close = QDBusMessage::createMethodCall(QString::fromLatin1(P::Service), handle,
-                                                        QString::fromLatin1(P::RequestInterface),
-                                                        QStringLiteral("Close"));
+    QDBusMessage close = QDBusMessage::createMethodCall(
+            QString::fromLatin1(P::Service), handle, QString::fromLatin1(P::RequestInterface), QStringLiteral("Close"));
     // The answer is of no interest: a request the portal has already dropped holds nothing either.
     m_bus->send(close);
 }

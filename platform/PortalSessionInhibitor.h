@@ -26,7 +26,7 @@ inline constexpr uint LogoutFlag = 1;
 } // namespace InhibitPortal
 
 // The arguments of Inhibit: no parent window, the Logout flag, `reason` in the options.
-QList<QVariant> InhibitLogoutArguments(const QString& reason);
+QList<QVariant> InhibitLogoutArguments(const QString &reason);
 
 class PortalSessionInhibitor final : public QObject, public SessionEndInhibitor
 {
@@ -40,19 +40,19 @@ public:
     // Releases what is held. The portal also ends every inhibition of ours when our connection goes.
     ~PortalSessionInhibitor() override;
 
-    void Inhibit(const QString& reason) override;
+    void Inhibit(const QString &reason) override;
     void Release() override;
 
 private:
     bool connectOnce();
-    void onInhibitAnswered(QDBusPendingCallWatcher* watcher);
-    void closeRequest(const QString& handle);
+    void onInhibitAnswered(QDBusPendingCallWatcher *watcher);
+    void closeRequest(const QString &handle);
 
     BusSource m_busSource;
     bool m_busAsked = false;
     std::optional<QDBusConnection> m_bus;
     // The Inhibit call still waiting for its answer, if any.
-    QDBusPendingCallWatcher* m_pending = nullptr;
+    QDBusPendingCallWatcher *m_pending = nullptr;
     // Set when the inhibition is to end as soon as its request object is known.
     bool m_releaseWhenAnswered = false;
     // The path of the request object that holds the inhibition; empty while none is held.

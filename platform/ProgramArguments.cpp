@@ -16,7 +16,7 @@ QStringList ProgramArguments()
         return {};
     const QByteArray bytes = commandLine.readAll();
     QStringList arguments;
-    for (const QByteArray& argument : bytes.split('\0'))
+    for (const QByteArray &argument : bytes.split('\0'))
         arguments << QString::fromLocal8Bit(argument);
     if (!arguments.isEmpty() && bytes.endsWith('\0'))
         arguments.removeLast();

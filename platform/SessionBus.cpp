@@ -4,7 +4,7 @@
 
 namespace platform {
 
-bool SessionBusNamed(const QProcessEnvironment& environment)
+bool SessionBusNamed(const QProcessEnvironment &environment)
 {
     if (!environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
         return true;
@@ -26,7 +26,7 @@ std::optional<QDBusConnection> SessionBusIfAny()
     return bus;
 }
 
-std::optional<QDBusConnection> OwnSessionBusConnection(const QString& name)
+std::optional<QDBusConnection> OwnSessionBusConnection(const QString &name)
 {
     if (!SessionBusNamed(QProcessEnvironment::systemEnvironment()))
         return std::nullopt;

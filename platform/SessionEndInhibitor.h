@@ -15,7 +15,7 @@ public:
 
     // Asks the session not to end; `reason` is what the desktop may show the user. Nothing new while a request
     // is already out.
-    virtual void Inhibit(const QString& reason) = 0;
+    virtual void Inhibit(const QString &reason) = 0;
     // Lets the session end again; nothing happens when no request is out.
     virtual void Release() = 0;
 };

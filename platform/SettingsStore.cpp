@@ -21,14 +21,17 @@ namespace {
 
 bool isPlain(QStringView name)
 {
-    return !name.isEmpty() &&
-           std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetterOrNumber();
+    });
 }
 
 // Empty without a file or for one too large; nothing for anything else at the path (stat() opens none) or no access.
-std::optional<QByteArray> readSettingsFile(const QByteArray& path)
+std::optional<QByteArray> readSettingsFile(const QByteArray &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(path.constData(), &status) != 0)
         return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
     if (!S_ISREG(status.st_mode))
@@ -50,12 +53,14 @@ std::optional<QByteArray> readSettingsFile(const QByteArray& path)
 }
 
 // True when a living process holds the regular file at `path` with flock(), as QLockFile holds its lock file.
-bool isHeld(const QByteArray& path)
+bool isHeld(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     // A shared lock of our own for a moment: two saves looking at the same time do not see each other.
     const bool held = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
@@ -64,15 +69,17 @@ bool isHeld(const QByteArray& path)
 
 // Removes the regular file at `path` unless a living process holds it with flock() (the kernel drops a dead one's);
 // it is held meanwhile, so that no one takes it in between.
-void removeUnlessHeld(const QByteArray& path)
+void removeUnlessHeld(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return;
-    struct stat held {}, named {};
+    struct stat held
+    {
+    }, named{};
     // Only while the name is still this file's: another save may have removed it and a third made it anew.
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
         ::unlink(path.constData());
     ::close(fd);
 }
@@ -92,7 +99,7 @@ bool isLeftoverOf(QStringView entry, QStringView name)
 }
 
 // The file a save replaces: where the path is a symbolic link, the file it leads to (the link stays a link).
-QString replacedFile(const QString& path)
+QString replacedFile(const QString &path)
 {
     QFileInfo file(path);
     for (int depth = 0; depth < 40 && file.isSymLink(); ++depth)
@@ -118,10 +125,12 @@ bool writeAll(int fd, QByteArrayView bytes)
 // file beside it, which takes the old file's permissions (a new one those the umask leaves of 0666), then renamed
 // over it. It is held with flock() from before it is written until it has its final name, so that no other save
 // takes it for a left-over; any failure removes it and leaves the old file as it was.
-bool replaceFile(const QString& target, QByteArrayView text)
+bool replaceFile(const QString &target, QByteArrayView text)
 {
     const QByteArray path = QFile::encodeName(target);
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool hasOld = ::stat(path.constData(), &old) == 0;
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -144,14 +153,16 @@ bool replaceFile(const QString& target, QByteArrayView text)
                 continue;
             return false;
         }
-        struct stat made {}, named {};
-        if (::fstat(fd, &made) != 0 || ::lstat(temporary.constData(), &named) != 0 || named.st_dev != made.st_dev ||
-            named.st_ino != made.st_ino) {
+        struct stat made
+        {
+        }, named{};
+        if (::fstat(fd, &made) != 0 || ::lstat(temporary.constData(), &named) != 0 || named.st_dev != made.st_dev
+            || named.st_ino != made.st_ino) {
             ::close(fd);
             continue;
         }
-        const bool saved = writeAll(fd, text) && (!hasOld || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                           ::fsync(fd) == 0 && ::rename(temporary.constData(), path.constData()) == 0;
+        const bool saved = writeAll(fd, text) && (!hasOld || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0
+                && ::rename(temporary.constData(), path.constData()) == 0;
         if (!saved)
             ::unlink(temporary.constData());
         ::close(fd);
@@ -165,11 +176,11 @@ bool replaceFile(const QString& target, QByteArrayView text)
 QString SettingsStore::currentUserFilePath()
 {
     // Where QSettings puts the user's INI files on Linux; asking a QSettings would read the file already.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Vantreo/Brev.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Vantreo/Brev.conf");
 }
 
-std::optional<std::uint32_t> SettingsStore::readDword(const QString& name) const
+std::optional<std::uint32_t> SettingsStore::readDword(const QString &name) const
 {
     if (!isPlain(name))
         return std::nullopt;
@@ -181,11 +192,12 @@ bool SettingsStore::create() const
     const QFileInfo info(m_filePath);
     QFile file(m_filePath);
     // NewOnly (O_EXCL): whatever stands at the path, a file made meanwhile included, is left as it is.
-    return info.isFile() || (QDir().mkpath(info.path()) && (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-                                                            QFileInfo(m_filePath).isFile()));
+    return info.isFile()
+            || (QDir().mkpath(info.path())
+                && (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || QFileInfo(m_filePath).isFile()));
 }
 
-bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
+bool SettingsStore::writeDword(const QString &name, std::uint32_t value) const
 {
     const QString target = replacedFile(m_filePath);
     const QFileInfo info(target);
@@ -198,7 +210,7 @@ bool SettingsStore::writeDword(const QString& name, std::uint32_t value) const
         ::usleep(10'000);
     }
     // No name filter: QDir would match it with a regular expression.
-    for (const QString& entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+    for (const QString &entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
         if (isLeftoverOf(entry, info.fileName()))
             removeUnlessHeld(QFile::encodeName(info.dir().filePath(entry)));
     const std::optional<QByteArray> old = readSettingsFile(QFile::encodeName(m_filePath));

@@ -19,7 +19,7 @@ namespace {
 
 // The objects are read and called by the tray: properties, methods and the signals that announce changes.
 constexpr QDBusConnection::RegisterOptions Exported =
-    QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals;
+        QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals;
 
 // Items of this process so far: each connection of an item gets a name of its own.
 int itemSerial = 0;
@@ -27,8 +27,7 @@ int itemSerial = 0;
 } // namespace
 
 StatusNotifierCountdownTray::StatusNotifierCountdownTray(BusSource bus, ItemBusSource itemBus)
-    : m_busSource(std::move(bus)),
-      m_itemBusSource(std::move(itemBus))
+    : m_busSource(std::move(bus)), m_itemBusSource(std::move(itemBus))
 {
 }
 
@@ -65,7 +64,7 @@ bool StatusNotifierCountdownTray::connectOnce()
     return m_bus.has_value();
 }
 
-void StatusNotifierCountdownTray::Show(const CountdownTrayState& state)
+void StatusNotifierCountdownTray::Show(const CountdownTrayState &state)
 {
     m_state = state;
     if (!connectOnce())
@@ -87,14 +86,14 @@ void StatusNotifierCountdownTray::Hide()
 void StatusNotifierCountdownTray::lookForWatcher()
 {
     QDBusMessage hasOwner = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     hasOwner.setArguments({QString::fromLatin1(S::WatcherService)});
-    auto* call = new QDBusPendingCallWatcher(m_bus->asyncCall(hasOwner), this);
+    auto *call = new QDBusPendingCallWatcher(m_bus->asyncCall(hasOwner), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &StatusNotifierCountdownTray::onWatcherLookedUp);
 }
 
-void StatusNotifierCountdownTray::onWatcherLookedUp(QDBusPendingCallWatcher* call)
+void StatusNotifierCountdownTray::onWatcherLookedUp(QDBusPendingCallWatcher *call)
 {
     call->deleteLater();
     const QDBusPendingReply<bool> reply = *call;
@@ -123,8 +122,8 @@ void StatusNotifierCountdownTray::putOnBus()
     });
     // Complete before the tray first reads it.
     apply();
-    if (!m_itemBus->registerObject(QString::fromLatin1(S::ItemPath), m_item, Exported) ||
-        !m_itemBus->registerObject(QString::fromLatin1(S::MenuPath), m_menu, Exported)) {
+    if (!m_itemBus->registerObject(QString::fromLatin1(S::ItemPath), m_item, Exported)
+        || !m_itemBus->registerObject(QString::fromLatin1(S::MenuPath), m_menu, Exported)) {
         takeOffBus();
         return;
     }
@@ -134,8 +133,8 @@ void StatusNotifierCountdownTray::putOnBus()
 void StatusNotifierCountdownTray::registerWithWatcher()
 {
     QDBusMessage registration = QDBusMessage::createMethodCall(
-        QString::fromLatin1(S::WatcherService), QString::fromLatin1(S::WatcherPath),
-        QString::fromLatin1(S::WatcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
+            QString::fromLatin1(S::WatcherService), QString::fromLatin1(S::WatcherPath),
+            QString::fromLatin1(S::WatcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
     // By its path: the watcher takes the connection that sends this for the item's.
     registration.setArguments({QString::fromLatin1(S::ItemPath)});
     // The answer is of no interest: a tray that refuses just shows nothing.

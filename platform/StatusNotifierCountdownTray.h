@@ -43,7 +43,7 @@ class StatusNotifierCountdownTray final : public QObject, public CountdownTray
 public:
     using BusSource = std::function<std::optional<QDBusConnection>()>;
     // A new connection to the same bus under the given name, for one item.
-    using ItemBusSource = std::function<std::optional<QDBusConnection>(const QString& connectionName)>;
+    using ItemBusSource = std::function<std::optional<QDBusConnection>(const QString &connectionName)>;
 
     // `bus`, on which the tray's watcher is looked for, is asked for its connection at the first Show(), not
     // before; `itemBus` gives each item its connection.
@@ -51,7 +51,7 @@ public:
     ~StatusNotifierCountdownTray() override;
 
     void SetActions(std::function<void()> showWindow, std::function<void()> stop) override;
-    void Show(const CountdownTrayState& state) override;
+    void Show(const CountdownTrayState &state) override;
     void Hide() override;
 
     // The unique name of the item's connection while the item is on the bus, else empty.
@@ -61,7 +61,7 @@ private:
     bool connectOnce();
     // Asks the bus whether a watcher runs, and puts the item there if one does and it is still wanted.
     void lookForWatcher();
-    void onWatcherLookedUp(QDBusPendingCallWatcher* call);
+    void onWatcherLookedUp(QDBusPendingCallWatcher *call);
     void putOnBus();
     void takeOffBus();
     void registerWithWatcher();
@@ -71,7 +71,7 @@ private:
     ItemBusSource m_itemBusSource;
     bool m_busAsked = false;
     std::optional<QDBusConnection> m_bus;
-    QDBusServiceWatcher* m_watcherWatch = nullptr;
+    QDBusServiceWatcher *m_watcherWatch = nullptr;
     // Whether the program wants the item shown, and how.
     bool m_wanted = false;
     CountdownTrayState m_state;

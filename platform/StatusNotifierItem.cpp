@@ -4,7 +4,7 @@
 
 namespace platform {
 
-QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierPixmap& pixmap)
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierPixmap &pixmap)
 {
     argument.beginStructure();
     argument << pixmap.width << pixmap.height << pixmap.argb;
@@ -12,7 +12,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierPixmap& p
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierPixmap& pixmap)
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierPixmap &pixmap)
 {
     argument.beginStructure();
     argument >> pixmap.width >> pixmap.height >> pixmap.argb;
@@ -20,7 +20,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierPix
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& toolTip)
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierToolTip &toolTip)
 {
     argument.beginStructure();
     argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.text;
@@ -28,7 +28,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& 
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToolTip& toolTip)
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierToolTip &toolTip)
 {
     argument.beginStructure();
     argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.text;
@@ -45,17 +45,14 @@ void RegisterStatusNotifierTypes()
     qRegisterMetaType<StatusNotifierPixmaps>("platform::StatusNotifierPixmaps");
 }
 
-StatusNotifierItem::StatusNotifierItem(const QString& id, const QString& title, const QDBusObjectPath& menu,
-                                       QObject* parent)
-    : QObject(parent),
-      m_id(id),
-      m_title(title),
-      m_menu(menu)
+StatusNotifierItem::StatusNotifierItem(const QString &id, const QString &title, const QDBusObjectPath &menu,
+                                       QObject *parent)
+    : QObject(parent), m_id(id), m_title(title), m_menu(menu)
 {
     m_toolTip.title = title;
 }
 
-void StatusNotifierItem::setIcon(const QString& name, const QString& themePath)
+void StatusNotifierItem::setIcon(const QString &name, const QString &themePath)
 {
     if (name == m_iconName && themePath == m_iconThemePath)
         return;
@@ -65,7 +62,7 @@ void StatusNotifierItem::setIcon(const QString& name, const QString& themePath)
     emit NewAttentionIcon();
 }
 
-void StatusNotifierItem::setToolTip(const QString& text)
+void StatusNotifierItem::setToolTip(const QString &text)
 {
     if (text == m_toolTip.text)
         return;
@@ -73,7 +70,7 @@ void StatusNotifierItem::setToolTip(const QString& text)
     emit NewToolTip();
 }
 
-void StatusNotifierItem::setStatus(const QString& status)
+void StatusNotifierItem::setStatus(const QString &status)
 {
     if (status == m_status)
         return;
@@ -81,7 +78,7 @@ void StatusNotifierItem::setStatus(const QString& status)
     emit NewStatus(status);
 }
 
-void StatusNotifierItem::setLabel(const QString& label, const QString& guide)
+void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
 {
     if (label == m_label && guide == m_labelGuide)
         return;
@@ -96,13 +93,13 @@ void StatusNotifierItem::Activate(int /*x*/, int /*y*/)
         m_onActivate();
 }
 
-void StatusNotifierItem::SecondaryActivate(int /*x*/, int /*y*/) {}
+void StatusNotifierItem::SecondaryActivate(int /*x*/, int /*y*/) { }
 
-void StatusNotifierItem::ContextMenu(int /*x*/, int /*y*/) {}
+void StatusNotifierItem::ContextMenu(int /*x*/, int /*y*/) { }
 
-void StatusNotifierItem::Scroll(int /*delta*/, const QString& /*orientation*/) {}
+void StatusNotifierItem::Scroll(int /*delta*/, const QString & /*orientation*/) { }
 
-void StatusNotifierItem::ProvideXdgActivationToken(const QString& token)
+void StatusNotifierItem::ProvideXdgActivationToken(const QString &token)
 {
     // Qt's Wayland shell takes the token from here at the window's next activation request, and uses it once.
     qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());

@@ -27,7 +27,8 @@ inline constexpr char NeedsAttention[] = "NeedsAttention";
 
 // One picture of an icon as the protocol carries it: width, height and the pixels as ARGB32 in network byte
 // order. The item sends none (its icons are named), but the protocol's properties need the type.
-struct StatusNotifierPixmap {
+struct StatusNotifierPixmap
+{
     int width = 0;
     int height = 0;
     QByteArray argb;
@@ -35,21 +36,22 @@ struct StatusNotifierPixmap {
 using StatusNotifierPixmaps = QList<StatusNotifierPixmap>;
 
 // The tooltip: an icon name, its pictures, a title and a text.
-struct StatusNotifierToolTip {
+struct StatusNotifierToolTip
+{
     QString iconName;
     StatusNotifierPixmaps pixmaps;
     QString title;
     QString text;
-    bool operator==(const StatusNotifierToolTip& other) const
+    bool operator==(const StatusNotifierToolTip &other) const
     {
         return iconName == other.iconName && title == other.title && text == other.text;
     }
 };
 
-QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierPixmap& pixmap);
-const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierPixmap& pixmap);
-QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& toolTip);
-const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToolTip& toolTip);
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierPixmap &pixmap);
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierPixmap &pixmap);
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierToolTip &toolTip);
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierToolTip &toolTip);
 
 // Registers the types above with Qt D-Bus; needed once before an item is put on a connection.
 void RegisterStatusNotifierTypes();
@@ -85,8 +87,7 @@ class StatusNotifierItem : public QObject
 
 public:
     // `id` names the program to the tray (kept between sessions); `menu` is the path of the item's menu.
-    StatusNotifierItem(const QString& id, const QString& title, const QDBusObjectPath& menu,
-                       QObject* parent = nullptr);
+    StatusNotifierItem(const QString &id, const QString &title, const QDBusObjectPath &menu, QObject *parent = nullptr);
 
     QString Category() const { return QStringLiteral("ApplicationStatus"); }
     QString Id() const { return m_id; }
@@ -106,10 +107,10 @@ public:
 
     // The icon by name, looked up first in `themePath` (the same for the attention icon: the picture itself
     // shows the state).
-    void setIcon(const QString& name, const QString& themePath);
-    void setToolTip(const QString& text);
-    void setStatus(const QString& status);
-    void setLabel(const QString& label, const QString& guide);
+    void setIcon(const QString &name, const QString &themePath);
+    void setToolTip(const QString &text);
+    void setStatus(const QString &status);
+    void setLabel(const QString &label, const QString &guide);
     // What the primary click does; it runs from the event loop.
     void setActivateAction(std::function<void()> action) { m_onActivate = std::move(action); }
 
@@ -119,11 +120,11 @@ public slots:
     void Activate(int x, int y);
     void SecondaryActivate(int x, int y);
     void ContextMenu(int x, int y);
-    void Scroll(int delta, const QString& orientation);
+    void Scroll(int delta, const QString &orientation);
     // KDE's addition: before it passes on a click, the tray hands over a token with which the program may bring
     // its window to the front on Wayland (xdg-activation), where the compositor refuses that to a program the
     // user is not working in.
-    void ProvideXdgActivationToken(const QString& token);
+    void ProvideXdgActivationToken(const QString &token);
 
 signals:
     void NewTitle();
@@ -131,8 +132,8 @@ signals:
     void NewAttentionIcon();
     void NewOverlayIcon();
     void NewToolTip();
-    void NewStatus(const QString& status);
-    void XAyatanaNewLabel(const QString& label, const QString& guide);
+    void NewStatus(const QString &status);
+    void XAyatanaNewLabel(const QString &label, const QString &guide);
 
 private:
     std::function<void()> m_onActivate;

@@ -21,11 +21,11 @@ inline constexpr std::uint8_t Russian = 0x19;
 } // namespace primary_language
 
 // Reads an environment variable; an empty result counts as unset.
-using EnvironmentReader = std::function<std::string(const char* name)>;
+using EnvironmentReader = std::function<std::string(const char *name)>;
 
 // The locale name that decides the language of messages: LC_ALL, then LC_MESSAGES, then LANG; empty when all
 // three are unset or empty.
-std::string MessageLocaleName(const EnvironmentReader& environment);
+std::string MessageLocaleName(const EnvironmentReader &environment);
 
 // The Windows primary language identifier of a POSIX locale name such as "pt_BR.UTF-8" or "de_AT@euro".
 // "C", "POSIX", an empty name, anything malformed and a language without a Windows identifier in our table

@@ -18,8 +18,8 @@ public:
 };
 
 // The Unity launcher entry signal (com.canonical.Unity.LauncherEntry) on the session bus for the program's desktop
-// entry example.vantreo.brevolo.desktop, which KDE Plasma's task manager and the common docks draw. Nothing connects to the bus
-// before the first Show().
+// entry example.vantreo.brevolo.desktop, which KDE Plasma's task manager and the common docks draw. Nothing connects to
+// the bus before the first Show().
 std::unique_ptr<TaskbarProgress> LauncherEntryTaskbarProgress();
 
 } // namespace platform

@@ -12,7 +12,9 @@ namespace {
 {
     if (signal != 0) {
         // The default action, for the whole process; this thread takes the signal even where others block it.
-        struct sigaction defaultAction{};
+        struct sigaction defaultAction
+        {
+        };
         defaultAction.sa_handler = SIG_DFL;
         sigemptyset(&defaultAction.sa_mask);
         sigaction(signal, &defaultAction, nullptr);

@@ -22,8 +22,8 @@ public:
     TeardownDeadline(std::chrono::milliseconds limit, int status, int signal);
     // Disarms it.
     ~TeardownDeadline();
-    TeardownDeadline(const TeardownDeadline&) = delete;
-    TeardownDeadline& operator=(const TeardownDeadline&) = delete;
+    TeardownDeadline(const TeardownDeadline &) = delete;
+    TeardownDeadline &operator=(const TeardownDeadline &) = delete;
 
 private:
     std::mutex m_mutex;

@@ -52,14 +52,14 @@ private:
     void exitAgainLater()
     {
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_over)
-                    return;
-                QCoreApplication::exit(m_returnCode);
-                exitAgainLater();
-            },
-            Qt::QueuedConnection);
+                this,
+                [this] {
+                    if (m_over)
+                        return;
+                    QCoreApplication::exit(m_returnCode);
+                    exitAgainLater();
+                },
+                Qt::QueuedConnection);
     }
 
     const int m_returnCode;
@@ -79,7 +79,7 @@ void ExitApplicationLoop(int returnCode)
         pendingExit = new PendingExit(returnCode);
 }
 
-TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObject* parent)
+TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObject *parent)
     : QObject(parent), m_onSignal(std::move(onSignal))
 {
     if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -89,12 +89,16 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::onReadable);
 
     for (std::size_t i = 0; i < Handled.size(); ++i) {
-        struct sigaction current{};
+        struct sigaction current
+        {
+        };
         sigaction(Handled[i], nullptr, &current);
         installed[i] = current.sa_handler != SIG_IGN;
         if (!installed[i])
             continue;
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onTerminationSignal;
         sigemptyset(&action.sa_mask);
         // SA_RESETHAND: the second signal of a kind finds the default action again and ends the program at once,
@@ -112,7 +116,7 @@ TerminationSignals::~TerminationSignals()
         installed[i] = false;
     }
     writeEnd = -1;
-    for (int& end : m_pipe) {
+    for (int &end : m_pipe) {
         if (end >= 0)
             ::close(end);
         end = -1;

@@ -20,7 +20,7 @@ public:
     // was ignored when the program started (nohup's SIGHUP, a background job's SIGINT) stays ignored. Each
     // handler is used once: the same signal a second time ends the program at once, as it would have done
     // without us. At most one instance exists at a time.
-    explicit TerminationSignals(std::function<void(int)> onSignal, QObject* parent = nullptr);
+    explicit TerminationSignals(std::function<void(int)> onSignal, QObject *parent = nullptr);
     // Puts the previous handlers back.
     ~TerminationSignals() override;
 
@@ -32,7 +32,7 @@ private:
 
     std::function<void(int)> m_onSignal;
     int m_pipe[2] = {-1, -1};
-    QSocketNotifier* m_notifier = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
     int m_received = 0;
 };
 

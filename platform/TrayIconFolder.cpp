@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-bool writeOnce(const QString& path, const QByteArray& bytes)
+bool writeOnce(const QString &path, const QByteArray &bytes)
 {
     if (QFile::exists(path))
         return true;
@@ -37,13 +37,13 @@ QString TrayIconFolder::path() const
     return m_folder ? m_folder->filePath(QStringLiteral("icons")) : QString();
 }
 
-bool TrayIconFolder::add(const TrayPicture& picture)
+bool TrayIconFolder::add(const TrayPicture &picture)
 {
     if (!m_folder || picture.name.isEmpty())
         return false;
     const QDir folder(QDir(path()).filePath(QString::fromLatin1(PicturesFolder)));
-    return writeOnce(folder.filePath(picture.name + QStringLiteral(".svg")), picture.svg) &&
-           writeOnce(folder.filePath(picture.name + QStringLiteral("-symbolic.svg")), picture.symbolicSvg);
+    return writeOnce(folder.filePath(picture.name + QStringLiteral(".svg")), picture.svg)
+            && writeOnce(folder.filePath(picture.name + QStringLiteral("-symbolic.svg")), picture.symbolicSvg);
 }
 
 } // namespace platform

@@ -22,7 +22,7 @@ public:
     ~TrayIconFolder();
 
     // Writes the picture's files unless they are there already; false when they cannot be written.
-    bool add(const TrayPicture& picture);
+    bool add(const TrayPicture &picture);
     // The icon folder (the theme path), or empty when it could not be made.
     QString path() const;
     // Where the pictures themselves are, below path().

@@ -32,7 +32,7 @@ QString number(qreal value)
     return text;
 }
 
-QString pathData(const QPainterPath& path)
+QString pathData(const QPainterPath &path)
 {
     QString data;
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -49,8 +49,8 @@ QString pathData(const QPainterPath& path)
             const QPainterPath::Element second = path.elementAt(i + 1);
             const QPainterPath::Element end = path.elementAt(i + 2);
             data += QStringLiteral("C%1 %2 %3 %4 %5 %6")
-                        .arg(number(element.x), number(element.y), number(second.x), number(second.y), number(end.x),
-                             number(end.y));
+                            .arg(number(element.x), number(element.y), number(second.x), number(second.y),
+                                 number(end.x), number(end.y));
             i += 2;
             break;
         }
@@ -61,11 +61,11 @@ QString pathData(const QPainterPath& path)
     return data;
 }
 
-QString filledPath(const QPainterPath& path, const char* colour)
+QString filledPath(const QPainterPath &path, const char *colour)
 {
-    const char* rule = path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero";
+    const char *rule = path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero";
     return QStringLiteral("<path fill=\"%1\" fill-rule=\"%2\" d=\"%3\"/>")
-        .arg(QLatin1String(colour), QLatin1String(rule), pathData(path));
+            .arg(QLatin1String(colour), QLatin1String(rule), pathData(path));
 }
 
 QPainterPath disc(QPointF centre, qreal radius)
@@ -96,7 +96,7 @@ QPainterPath cupSilhouette()
 
     QPainterPath steam;
     const std::array<std::array<qreal, 3>, 3> wisps{{{20.0, 21.0, 9.0}, {29.0, 20.0, 3.5}, {38.0, 21.0, 9.0}}};
-    for (const auto& [x, bottom, top] : wisps) {
+    for (const auto &[x, bottom, top] : wisps) {
         const qreal third = (bottom - top) / 3.0;
         steam.moveTo(x, bottom);
         steam.cubicTo(x - 6.0, bottom - third, x + 6.0, bottom - 2.0 * third, x, top);
@@ -152,12 +152,12 @@ QByteArray ColourSvg(int step)
 {
     const QPointF c = BadgeCentre;
     QString badge = QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>")
-                        .arg(number(c.x()), number(c.y()), number(BadgeRadius), QLatin1String(BadgeFace));
+                            .arg(number(c.x()), number(c.y()), number(BadgeRadius), QLatin1String(BadgeFace));
     if (step > 0)
         badge += filledPath(PieSector(step, c, PieRadius), PieColour);
     badge += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"%4\" stroke-width=\"%5\"/>")
-                 .arg(number(c.x()), number(c.y()), number(BadgeRadius - RingWidth / 2.0), QLatin1String(RingColour),
-                      number(RingWidth));
+                     .arg(number(c.x()), number(c.y()), number(BadgeRadius - RingWidth / 2.0),
+                          QLatin1String(RingColour), number(RingWidth));
     QByteArray svg = colourCup();
     // Without the cup (a resource that cannot be read) the badge alone still shows the time.
     if (!svg.contains("</svg>"))
@@ -178,8 +178,8 @@ QByteArray SymbolicSvg(int step)
         shapes += filledPath(PieSector(step, c, PieRadius), SymbolicColour);
     return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 64 64\">"
                           "%1</svg>\n")
-        .arg(shapes)
-        .toUtf8();
+            .arg(shapes)
+            .toUtf8();
 }
 
 } // namespace CountdownPicture

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 
-QImage glyphImage(const QImage& bitmap, int imageCount, int index)
+QImage glyphImage(const QImage &bitmap, int imageCount, int index)
 {
     if (bitmap.isNull() || imageCount < 1 || index < 0 || index >= imageCount)
         return {};
@@ -19,8 +19,8 @@ QImage glyphImage(const QImage& bitmap, int imageCount, int index)
     const QRgb transparent = source.pixel(0, source.height() - 1) & RGB_MASK;
     QImage image(width, source.height(), QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + index * width;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y)) + index * width;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const QRgb rgb = in[x] & RGB_MASK;
             out[x] = rgb == transparent ? qRgba(0, 0, 0, 0) : (rgb | 0xFF000000u);
@@ -33,11 +33,11 @@ namespace {
 
 // Adds the bitmap's normal and disabled images, shown at 1 / ratio of their pixel size; false when the bitmap
 // gives no image.
-bool addGlyphImages(QIcon& icon, const QImage& bitmap, int imageCount, qreal ratio)
+bool addGlyphImages(QIcon &icon, const QImage &bitmap, int imageCount, qreal ratio)
 {
     // Converted once here; glyphImage's own conversion of an ARGB32 bitmap is then a shallow copy.
     const QImage source = bitmap.convertToFormat(QImage::Format_ARGB32);
-    const auto add = [&](const QImage& image, QIcon::Mode mode) {
+    const auto add = [&](const QImage &image, QIcon::Mode mode) {
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(ratio);
         icon.addPixmap(pixmap, mode);
@@ -53,12 +53,12 @@ bool addGlyphImages(QIcon& icon, const QImage& bitmap, int imageCount, qreal rat
 
 } // namespace
 
-QIcon glyphIcon(const QImage& bitmap, int imageCount)
+QIcon glyphIcon(const QImage &bitmap, int imageCount)
 {
     return glyphIcon(bitmap, QImage(), imageCount);
 }
 
-QIcon glyphIcon(const QImage& bitmap, const QImage& doubleBitmap, int imageCount)
+QIcon glyphIcon(const QImage &bitmap, const QImage &doubleBitmap, int imageCount)
 {
     QIcon icon;
     if (addGlyphImages(icon, bitmap, imageCount, 1) && !doubleBitmap.isNull())
@@ -66,7 +66,7 @@ QIcon glyphIcon(const QImage& bitmap, const QImage& doubleBitmap, int imageCount
     return icon;
 }
 
-QString doubleResolutionPath(const QString& path)
+QString doubleResolutionPath(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -74,8 +74,9 @@ QString doubleResolutionPath(const QString& path)
     return path.left(end) + QStringLiteral("@2x") + path.mid(end);
 }
 
-QIcon glyphIcon(const QString& path, int imageCount)
+QIcon glyphIcon(const QString &path, int imageCount)
 {
     const QString doublePath = doubleResolutionPath(path);
-    return glyphIcon(ReadImageFile(path), QFileInfo::exists(doublePath) ? ReadImageFile(doublePath) : QImage(), imageCount);
+    return glyphIcon(ReadImageFile(path), QFileInfo::exists(doublePath) ? ReadImageFile(doublePath) : QImage(),
+                     imageCount);
 }

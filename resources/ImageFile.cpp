@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-QImage ReadImageFile(const QString& path)
+QImage ReadImageFile(const QString &path)
 {
     const QByteArray format = QFileInfo(path).suffix().toLatin1().toLower();
     if (format.isEmpty())

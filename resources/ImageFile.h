@@ -8,4 +8,4 @@
 // (GIF, ICO, JPEG with libjpeg): about a millisecond and 0.2 MB of a start-up whose own images are all in formats
 // built into Qt. A path without a suffix is read the usual way; a file whose suffix does not name its format gives a
 // null image.
-QImage ReadImageFile(const QString& path);
+QImage ReadImageFile(const QString &path);

@@ -5,7 +5,7 @@
 #include <QLCDNumber>
 #include <QWidget>
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("bare_lcd_window"));
     window.setFixedSize(248, 128);
     // Same place and size (pixels) as the program's display.
-    auto* lcd = new QLCDNumber(5, &window);
+    auto *lcd = new QLCDNumber(5, &window);
     lcd->setGeometry(8, 8, 193, 65);
     lcd->display(QStringLiteral("03:00"));
 

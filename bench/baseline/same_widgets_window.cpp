@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
 
@@ -19,16 +19,16 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("same_widgets_window"));
     window.setFixedSize(248, 128);
     // Places and sizes in pixels, as in the program's main window.
-    auto* lcd = new QLCDNumber(5, &window);
+    auto *lcd = new QLCDNumber(5, &window);
     lcd->setGeometry(8, 8, 193, 65);
     lcd->display(QStringLiteral("03:00"));
 
-    auto* web = new QLabel(QStringLiteral("https://vantreo.example"), &window);
+    auto *web = new QLabel(QStringLiteral("https://vantreo.example"), &window);
     web->move(8, 73);
     web->adjustSize();
 
-    const auto button = [&window](const QString& text, QRect geometry) {
-        auto* pushButton = new QPushButton(text, &window);
+    const auto button = [&window](const QString &text, QRect geometry) {
+        auto *pushButton = new QPushButton(text, &window);
         pushButton->setGeometry(geometry);
         return pushButton;
     };

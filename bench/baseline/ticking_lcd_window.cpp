@@ -18,12 +18,14 @@ namespace {
 
 QString minutesAndSeconds(qint64 seconds)
 {
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const qint64 presetSeconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 180;
@@ -31,7 +33,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setFixedSize(248, 128);
     // Same place and size (pixels) as the program's display.
-    auto* lcd = new QLCDNumber(5, &window);
+    auto *lcd = new QLCDNumber(5, &window);
     lcd->setGeometry(8, 8, 193, 65);
 
     QElapsedTimer clock;

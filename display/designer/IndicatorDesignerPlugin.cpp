@@ -19,30 +19,31 @@ namespace {
 // effect as they are chosen and a scheme rewrites the five colours. A colour changed behind the property editor's
 // back, by a scheme, is marked changed in the property sheet, so that the form stores it, and shown in the editor;
 // the widget's change signals say when. (A reset by the editor marks its property unchanged again afterwards.)
-TQuelvorLiquidIndicator* designedIndicator(QDesignerFormEditorInterface* core, QWidget* parent)
+TQuelvorLiquidIndicator *designedIndicator(QDesignerFormEditorInterface *core, QWidget *parent)
 {
-    auto* indicator = new TQuelvorLiquidIndicator(parent);
+    auto *indicator = new TQuelvorLiquidIndicator(parent);
     indicator->Loaded();
-    const auto colourChanged = [core, indicator](const char* property) {
+    const auto colourChanged = [core, indicator](const char *property) {
         const QString name = QString::fromLatin1(property);
-        if (QExtensionManager* extensions = core->extensionManager()) {
-            auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(extensions, indicator);
+        if (QExtensionManager *extensions = core->extensionManager()) {
+            auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(extensions, indicator);
             if (const int index = sheet ? sheet->indexOf(name) : -1; index >= 0)
                 sheet->setChanged(index, true);
         }
-        if (QDesignerPropertyEditorInterface* editor = core->propertyEditor(); editor && editor->object() == indicator)
+        if (QDesignerPropertyEditorInterface *editor = core->propertyEditor(); editor && editor->object() == indicator)
             editor->setPropertyValue(name, indicator->property(property), true);
     };
     using Signal = void (TQuelvorLiquidIndicator::*)(uint);
-    const std::array<std::pair<Signal, const char*>, 5> schemeColours{{
-        {&TQuelvorLiquidIndicator::BackColorChanged, "BackColor"},
-        {&TQuelvorLiquidIndicator::BevelColorChanged, "BevelColor"},
-        {&TQuelvorLiquidIndicator::NumberBackColorChanged, "NumberBackColor"},
-        {&TQuelvorLiquidIndicator::NumberForeColorChanged, "NumberForeColor"},
-        {&TQuelvorLiquidIndicator::NumberForeColor1Changed, "NumberForeColor1"},
+    const std::array<std::pair<Signal, const char *>, 5> schemeColours{{
+            {&TQuelvorLiquidIndicator::BackColorChanged, "BackColor"},
+            {&TQuelvorLiquidIndicator::BevelColorChanged, "BevelColor"},
+            {&TQuelvorLiquidIndicator::NumberBackColorChanged, "NumberBackColor"},
+            {&TQuelvorLiquidIndicator::NumberForeColorChanged, "NumberForeColor"},
+            {&TQuelvorLiquidIndicator::NumberForeColor1Changed, "NumberForeColor1"},
     }};
-    for (const auto& [signal, property] : schemeColours)
-        QObject::connect(indicator, signal, indicator, [colourChanged, property = property] { colourChanged(property); });
+    for (const auto &[signal, property] : schemeColours)
+        QObject::connect(indicator, signal, indicator,
+                         [colourChanged, property = property] { colourChanged(property); });
     return indicator;
 }
 
@@ -114,10 +115,10 @@ QString IndicatorDesignerWidget::domXml() const
  </widget>
 </ui>
 )")
-        .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
+            .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
 }
 
-QWidget* IndicatorDesignerWidget::createWidget(QWidget* parent)
+QWidget *IndicatorDesignerWidget::createWidget(QWidget *parent)
 {
     if (m_core)
         return designedIndicator(m_core, parent);
@@ -129,18 +130,17 @@ bool IndicatorDesignerWidget::isInitialized() const
     return m_core != nullptr;
 }
 
-void IndicatorDesignerWidget::initialize(QDesignerFormEditorInterface* core)
+void IndicatorDesignerWidget::initialize(QDesignerFormEditorInterface *core)
 {
     m_core = core;
 }
 
-DisplayWidgetsCollection::DisplayWidgetsCollection(QObject* parent)
-    : QObject(parent)
-    , m_widgets{new IndicatorDesignerWidget(this)}
+DisplayWidgetsCollection::DisplayWidgetsCollection(QObject *parent)
+    : QObject(parent), m_widgets{new IndicatorDesignerWidget(this)}
 {
 }
 
-QList<QDesignerCustomWidgetInterface*> DisplayWidgetsCollection::customWidgets() const
+QList<QDesignerCustomWidgetInterface *> DisplayWidgetsCollection::customWidgets() const
 {
     return m_widgets;
 }

@@ -28,12 +28,12 @@ public:
     // Inside Designer (initialised with its form editor) a new widget is designing; a form loaded at run time
     // through QUiLoader gets ordinary widgets, loaded once the stored properties are set: by themselves when the
     // form marks them (as forms made from this entry do), by the program otherwise.
-    QWidget* createWidget(QWidget* parent) override;
+    QWidget *createWidget(QWidget *parent) override;
     bool isInitialized() const override;
-    void initialize(QDesignerFormEditorInterface* core) override;
+    void initialize(QDesignerFormEditorInterface *core) override;
 
 private:
-    QDesignerFormEditorInterface* m_core = nullptr;
+    QDesignerFormEditorInterface *m_core = nullptr;
 };
 
 // The plugin's root object: every display widget this library offers to Designer.
@@ -44,10 +44,10 @@ class DisplayWidgetsCollection : public QObject, public QDesignerCustomWidgetCol
     Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
 
 public:
-    explicit DisplayWidgetsCollection(QObject* parent = nullptr);
+    explicit DisplayWidgetsCollection(QObject *parent = nullptr);
 
-    QList<QDesignerCustomWidgetInterface*> customWidgets() const override;
+    QList<QDesignerCustomWidgetInterface *> customWidgets() const override;
 
 private:
-    QList<QDesignerCustomWidgetInterface*> m_widgets;
+    QList<QDesignerCustomWidgetInterface *> m_widgets;
 };

@@ -33,16 +33,16 @@ class IndicatorItem : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(TQuelvorLiquidIndicator)
     QML_EXTENDED_NAMESPACE(BrevoloDisplay)
-    Q_PROPERTY(BrevoloDisplay::TQvColorScheme colorScheme READ colorScheme WRITE setColorScheme
-                   NOTIFY colorSchemeChanged)
+    Q_PROPERTY(
+            BrevoloDisplay::TQvColorScheme colorScheme READ colorScheme WRITE setColorScheme NOTIFY colorSchemeChanged)
     Q_PROPERTY(int signNumber READ signNumber WRITE setSignNumber NOTIFY signNumberChanged)
     Q_PROPERTY(int indicatorWidth READ indicatorWidth WRITE setIndicatorWidth NOTIFY indicatorWidthChanged)
     Q_PROPERTY(int indicatorHeight READ indicatorHeight WRITE setIndicatorHeight NOTIFY indicatorHeightChanged)
     Q_PROPERTY(int indicatorAngle READ indicatorAngle WRITE setIndicatorAngle NOTIFY indicatorAngleChanged)
     Q_PROPERTY(int indicatorGap READ indicatorGap WRITE setIndicatorGap NOTIFY indicatorGapChanged)
     Q_PROPERTY(QString indicatorstring READ indicatorstring WRITE setIndicatorstring NOTIFY indicatorstringChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvIndicatorKind indicatorKind READ indicatorKind WRITE setIndicatorKind
-                   NOTIFY indicatorKindChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvIndicatorKind indicatorKind READ indicatorKind WRITE setIndicatorKind NOTIFY
+                       indicatorKindChanged)
     Q_PROPERTY(BrevoloDisplay::TQvBevelKind innerBevel READ innerBevel WRITE setInnerBevel NOTIFY innerBevelChanged)
     Q_PROPERTY(BrevoloDisplay::TQvBevelKind outerBevel READ outerBevel WRITE setOuterBevel NOTIFY outerBevelChanged)
     Q_PROPERTY(int innerBevelWidth READ innerBevelWidth WRITE setInnerBevelWidth NOTIFY innerBevelWidthChanged)
@@ -52,23 +52,23 @@ class IndicatorItem : public QQuickItem
     Q_PROPERTY(uint numberForeColor READ numberForeColor WRITE setNumberForeColor NOTIFY numberForeColorChanged)
     Q_PROPERTY(uint numberForeColor1 READ numberForeColor1 WRITE setNumberForeColor1 NOTIFY numberForeColor1Changed)
     Q_PROPERTY(uint numberBackColor READ numberBackColor WRITE setNumberBackColor NOTIFY numberBackColorChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvIndicatorStyle indicatorStyle READ indicatorStyle WRITE setIndicatorStyle
-                   NOTIFY indicatorStyleChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMouseAction mouseAction READ mouseAction WRITE setMouseAction
-                   NOTIFY mouseActionChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvTransparentMode transparentMode READ transparentMode WRITE setTransparentMode
-                   NOTIFY transparentModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvIndicatorStyle indicatorStyle READ indicatorStyle WRITE setIndicatorStyle NOTIFY
+                       indicatorStyleChanged)
+    Q_PROPERTY(
+            BrevoloDisplay::TQvMouseAction mouseAction READ mouseAction WRITE setMouseAction NOTIFY mouseActionChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvTransparentMode transparentMode READ transparentMode WRITE setTransparentMode NOTIFY
+                       transparentModeChanged)
     Q_PROPERTY(QUrl backMaterial READ backMaterial WRITE setBackMaterial NOTIFY backMaterialChanged)
     Q_PROPERTY(QUrl foreMaterial READ foreMaterial WRITE setForeMaterial NOTIFY foreMaterialChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialShadowMode materialShadowMode READ materialShadowMode
-                   WRITE setMaterialShadowMode NOTIFY materialShadowModeChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode materialMode READ materialMode WRITE setMaterialMode
-                   NOTIFY materialModeChanged)
-    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode foreMaterialMode READ foreMaterialMode WRITE setForeMaterialMode
-                   NOTIFY foreMaterialModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialShadowMode materialShadowMode READ materialShadowMode WRITE
+                       setMaterialShadowMode NOTIFY materialShadowModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode materialMode READ materialMode WRITE setMaterialMode NOTIFY
+                       materialModeChanged)
+    Q_PROPERTY(BrevoloDisplay::TQvMaterialMode foreMaterialMode READ foreMaterialMode WRITE setForeMaterialMode NOTIFY
+                       foreMaterialModeChanged)
 
 public:
-    explicit IndicatorItem(QQuickItem* parent = nullptr);
+    explicit IndicatorItem(QQuickItem *parent = nullptr);
     ~IndicatorItem() override;
 
     TQvColorScheme colorScheme() const;
@@ -103,7 +103,7 @@ public:
     void setIndicatorHeight(int value);
     void setIndicatorAngle(int value);
     void setIndicatorGap(int value);
-    void setIndicatorstring(const QString& value);
+    void setIndicatorstring(const QString &value);
     void setIndicatorKind(TQvIndicatorKind value);
     void setInnerBevel(TQvBevelKind value);
     void setOuterBevel(TQvBevelKind value);
@@ -118,14 +118,14 @@ public:
     void setMouseAction(TQvMouseAction value);
     void setTransparentMode(TQvTransparentMode value);
     // An address that does not lead to a picture gives no material.
-    void setBackMaterial(const QUrl& value);
-    void setForeMaterial(const QUrl& value);
+    void setBackMaterial(const QUrl &value);
+    void setForeMaterial(const QUrl &value);
     void setMaterialShadowMode(TQvMaterialShadowMode value);
     void setMaterialMode(TQvMaterialMode value);
     void setForeMaterialMode(TQvMaterialMode value);
 
     // Only the turned indicator's outline belongs to the item.
-    bool contains(const QPointF& point) const override;
+    bool contains(const QPointF &point) const override;
 
     // How many frames the item has rendered, and how many it has uploaded as textures, since it was made: for the
     // tests and benchmarks, which are the C++ side's alone.
@@ -169,17 +169,17 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     void updatePolish() override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-    void hoverEnterEvent(QHoverEvent* event) override;
-    void hoverMoveEvent(QHoverEvent* event) override;
-    void hoverLeaveEvent(QHoverEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverMoveEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Private;

@@ -12,24 +12,24 @@ namespace {
 class JsonText
 {
 public:
-    JsonText& raw(const char* text)
+    JsonText &raw(const char *text)
     {
         m_text += text;
         return *this;
     }
 
-    JsonText& number(qint64 value)
+    JsonText &number(qint64 value)
     {
         m_text += QByteArray::number(value);
         return *this;
     }
 
-    template <typename T, typename Item>
-    JsonText& array(const T& items, Item item)
+    template<typename T, typename Item>
+    JsonText &array(const T &items, Item item)
     {
         raw("[");
         bool first = true;
-        for (const auto& value : items) {
+        for (const auto &value : items) {
             if (!first)
                 raw(",");
             first = false;
@@ -38,12 +38,12 @@ public:
         return raw("]");
     }
 
-    JsonText& points(std::span<const QPoint> points)
+    JsonText &points(std::span<const QPoint> points)
     {
-        return array(points, [this](const QPoint& p) { raw("[").number(p.x()).raw(",").number(p.y()).raw("]"); });
+        return array(points, [this](const QPoint &p) { raw("[").number(p.x()).raw(",").number(p.y()).raw("]"); });
     }
 
-    JsonText& polyPolygon(std::int32_t n, const Tintegers& counts, const Tpoints& points)
+    JsonText &polyPolygon(std::int32_t n, const Tintegers &counts, const Tpoints &points)
     {
         raw("{\"n\":").number(n).raw(",\"counts\":");
         array(counts, [this](std::int32_t count) { number(count); });
@@ -59,8 +59,8 @@ private:
 
 } // namespace
 
-QByteArray FrameDumpJson(QSize control, const PolygonLists& polygons, const std::optional<QRegion>& clip,
-                         const std::optional<QPolygon>& outline)
+QByteArray FrameDumpJson(QSize control, const PolygonLists &polygons, const std::optional<QRegion> &clip,
+                         const std::optional<QPolygon> &outline)
 {
     JsonText json;
     json.raw("{\"width\":").number(control.width()).raw(",\"height\":").number(control.height());
@@ -68,7 +68,7 @@ QByteArray FrameDumpJson(QSize control, const PolygonLists& polygons, const std:
     json.raw(",\"unlit\":").polyPolygon(polygons.GrayN, polygons.grayVertex, polygons.GrayPOlyPoly);
     json.raw(",\"clip\":");
     if (clip)
-        json.array(*clip, [&json](const QRect& r) {
+        json.array(*clip, [&json](const QRect &r) {
             json.raw("[").number(r.x()).raw(",").number(r.y()).raw(",").number(r.width()).raw(",");
             json.number(r.height()).raw("]");
         });

@@ -18,5 +18,5 @@
 
 #include <optional>
 
-QByteArray FrameDumpJson(QSize control, const BrevoloDisplay::Pipeline::PolygonLists& polygons,
-                         const std::optional<QRegion>& clip, const std::optional<QPolygon>& outline);
+QByteArray FrameDumpJson(QSize control, const BrevoloDisplay::Pipeline::PolygonLists &polygons,
+                         const std::optional<QRegion> &clip, const std::optional<QPolygon> &outline);

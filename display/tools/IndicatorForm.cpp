@@ -11,9 +11,9 @@ namespace {
 // Where the main window puts its display, in the window's client coordinates.
 constexpr QPoint formPosition(8, 8);
 
-QString writeAll(QObject& target, const std::vector<PropertyWrite>& writes)
+QString writeAll(QObject &target, const std::vector<PropertyWrite> &writes)
 {
-    for (const PropertyWrite& write : writes)
+    for (const PropertyWrite &write : writes)
         if (!write.property.write(&target, write.value))
             return QStringLiteral("%1 could not be written").arg(QString::fromLatin1(write.property.name()));
     return {};
@@ -21,9 +21,9 @@ QString writeAll(QObject& target, const std::vector<PropertyWrite>& writes)
 
 } // namespace
 
-std::optional<RenderPlan> PlanRender(const RenderOptions& options, QString& error)
+std::optional<RenderPlan> PlanRender(const RenderOptions &options, QString &error)
 {
-    const QMetaObject& meta = TQuelvorLiquidIndicator::staticMetaObject;
+    const QMetaObject &meta = TQuelvorLiquidIndicator::staticMetaObject;
     auto set = ResolveAssignments(meta, options.set, error);
     if (!set)
         return std::nullopt;
@@ -33,14 +33,14 @@ std::optional<RenderPlan> PlanRender(const RenderOptions& options, QString& erro
     return RenderPlan{options.size, std::move(*set), options.load, std::move(*after), options.hover};
 }
 
-IndicatorForm::IndicatorForm(const std::optional<QPalette>& palette)
+IndicatorForm::IndicatorForm(const std::optional<QPalette> &palette)
 {
     if (palette)
         m_window.setPalette(*palette);
     m_lcd = new TQuelvorLiquidIndicator(&m_window);
 }
 
-QString IndicatorForm::build(const RenderPlan& plan)
+QString IndicatorForm::build(const RenderPlan &plan)
 {
     // A form gives the control its geometry first; the control only follows it once its window exists, which
     // is when the form is shown.

@@ -24,21 +24,21 @@ struct RenderPlan
 };
 
 // The plan for the command line's options, or nothing with `error` naming the first bad assignment.
-std::optional<RenderPlan> PlanRender(const RenderOptions& options, QString& error);
+std::optional<RenderPlan> PlanRender(const RenderOptions &options, QString &error);
 
 class IndicatorForm
 {
 public:
     // The window's palette is inherited by the control, which resolves system colours (clBtnFace) through it;
     // without one the application's palette applies.
-    explicit IndicatorForm(const std::optional<QPalette>& palette = std::nullopt);
+    explicit IndicatorForm(const std::optional<QPalette> &palette = std::nullopt);
 
     // Runs the plan's steps in order. Empty on success, else what failed.
-    QString build(const RenderPlan& plan);
+    QString build(const RenderPlan &plan);
 
-    const TQuelvorLiquidIndicator& indicator() const { return *m_lcd; }
+    const TQuelvorLiquidIndicator &indicator() const { return *m_lcd; }
 
 private:
     QWidget m_window;
-    TQuelvorLiquidIndicator* m_lcd = nullptr; // owned by m_window
+    TQuelvorLiquidIndicator *m_lcd = nullptr; // owned by m_window
 };

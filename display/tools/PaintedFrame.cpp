@@ -9,7 +9,7 @@ using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
-QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
+QImage PaintedFrame(const Frame &frame, const std::optional<QPolygon> &outline)
 {
     if (frame.CanvasBitmap.isNull())
         return {};
@@ -33,9 +33,9 @@ QImage PaintedFrame(const Frame& frame, const std::optional<QPolygon>& outline)
     return shown;
 }
 
-Frame FrameAtRatio(const TQuelvorLiquidIndicator& indicator, qreal devicePixelRatio)
+Frame FrameAtRatio(const TQuelvorLiquidIndicator &indicator, qreal devicePixelRatio)
 {
-    const TQuelvorLiquidIndicator::Private& inside = internals(indicator);
+    const TQuelvorLiquidIndicator::Private &inside = internals(indicator);
     if (inside.frame().devicePixelRatio == devicePixelRatio)
         return inside.frame();
     Frame frame;

@@ -14,8 +14,8 @@
 // An ARGB32 image of the frame's size, painted the way the control's paint handler paints the frame. No clip
 // region means the whole frame; no outline means the control has no mask. A frame drawn at device resolution
 // gives an image of its device pixels, cut to the outline drawn in them as the control paints it.
-QImage PaintedFrame(const BrevoloDisplay::Pipeline::Frame& frame, const std::optional<QPolygon>& outline);
+QImage PaintedFrame(const BrevoloDisplay::Pipeline::Frame &frame, const std::optional<QPolygon> &outline);
 
 // The control's frame as a screen of the given pixel ratio shows it: the control's own when it was drawn at that
 // ratio, else one drawn anew from the control's state, size, materials and palette.
-BrevoloDisplay::Pipeline::Frame FrameAtRatio(const TQuelvorLiquidIndicator& indicator, qreal devicePixelRatio);
+BrevoloDisplay::Pipeline::Frame FrameAtRatio(const TQuelvorLiquidIndicator &indicator, qreal devicePixelRatio);

@@ -14,7 +14,7 @@ using namespace BrevoloDisplay;
 
 namespace {
 
-std::optional<QVariant> enumerationValue(const QMetaProperty& property, const QString& text, QString& error)
+std::optional<QVariant> enumerationValue(const QMetaProperty &property, const QString &text, QString &error)
 {
     const QMetaEnum enumeration = property.enumerator();
     bool ok = false;
@@ -24,7 +24,7 @@ std::optional<QVariant> enumerationValue(const QMetaProperty& property, const QS
         for (int i = 0; i < enumeration.keyCount(); ++i)
             names << QString::fromLatin1(enumeration.key(i));
         error = QStringLiteral("%1 wants one of %2, not \"%3\"")
-                    .arg(QString::fromLatin1(property.name()), names.join(u", "), text);
+                        .arg(QString::fromLatin1(property.name()), names.join(u", "), text);
         return std::nullopt;
     }
     QVariant variant(value);
@@ -38,12 +38,11 @@ std::optional<QVariant> enumerationValue(const QMetaProperty& property, const QS
 bool allDigits(QStringView text, int base)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [base](QChar c) {
-        return (c >= u'0' && c <= u'9') ||
-               (base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        return (c >= u'0' && c <= u'9') || (base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
     });
 }
 
-std::optional<QVariant> integerValue(const QMetaProperty& property, const QString& text, QString& error)
+std::optional<QVariant> integerValue(const QMetaProperty &property, const QString &text, QString &error)
 {
     // Decimal with an optional minus sign; no spaces, no plus, no other base. toInt reports overflow.
     bool ok = false;
@@ -56,7 +55,7 @@ std::optional<QVariant> integerValue(const QMetaProperty& property, const QStrin
     return QVariant(value);
 }
 
-std::optional<QVariant> colorValue(const QMetaProperty& property, const QString& text, QString& error)
+std::optional<QVariant> colorValue(const QMetaProperty &property, const QString &text, QString &error)
 {
     if (const std::optional<TColor> named = ColorFromName(text))
         return QVariant(uint(*named));
@@ -72,13 +71,13 @@ std::optional<QVariant> colorValue(const QMetaProperty& property, const QString&
     if (!ok) {
         error = QStringLiteral("%1 wants a colour (0x00BBGGRR, a decimal number or a name such as clBtnFace), "
                                "not \"%2\"")
-                    .arg(QString::fromLatin1(property.name()), text);
+                        .arg(QString::fromLatin1(property.name()), text);
         return std::nullopt;
     }
     return QVariant(value);
 }
 
-std::optional<QVariant> materialValue(const QMetaProperty& property, const QString& text, QString& error)
+std::optional<QVariant> materialValue(const QMetaProperty &property, const QString &text, QString &error)
 {
     // Only a regular file is opened: reading a FIFO waits for a writer that may never come, a device may never end.
     const QFileInfo file(text);
@@ -90,7 +89,7 @@ std::optional<QVariant> materialValue(const QMetaProperty& property, const QStri
     const QImage image = reader.read();
     if (image.isNull()) {
         error = QStringLiteral("%1: cannot read the image \"%2\": %3")
-                    .arg(QString::fromLatin1(property.name()), text, reader.errorString());
+                        .arg(QString::fromLatin1(property.name()), text, reader.errorString());
         return std::nullopt;
     }
     return QVariant(QPixmap::fromImage(image));
@@ -98,7 +97,7 @@ std::optional<QVariant> materialValue(const QMetaProperty& property, const QStri
 
 } // namespace
 
-std::optional<QVariant> PropertyValueFromText(const QMetaProperty& property, const QString& text, QString& error)
+std::optional<QVariant> PropertyValueFromText(const QMetaProperty &property, const QString &text, QString &error)
 {
     if (property.isEnumType())
         return enumerationValue(property, text, error);
@@ -117,13 +116,12 @@ std::optional<QVariant> PropertyValueFromText(const QMetaProperty& property, con
     }
 }
 
-std::optional<std::vector<PropertyWrite>> ResolveAssignments(const QMetaObject& meta,
-                                                             const std::vector<PropertyAssignment>& assignments,
-                                                             QString& error)
+std::optional<std::vector<PropertyWrite>>
+ResolveAssignments(const QMetaObject &meta, const std::vector<PropertyAssignment> &assignments, QString &error)
 {
     std::vector<PropertyWrite> writes;
     writes.reserve(assignments.size());
-    for (const PropertyAssignment& assignment : assignments) {
+    for (const PropertyAssignment &assignment : assignments) {
         const int index = meta.indexOfProperty(assignment.name.toLatin1().constData());
         if (index < meta.propertyOffset() || !meta.property(index).isWritable()) {
             error = QStringLiteral("unknown property \"%1\"").arg(assignment.name);

@@ -26,11 +26,10 @@ struct PropertyWrite
 // - uint is a colour, 0x00BBGGRR: decimal, hexadecimal after "0x", or a VCL name (clRed, clBtnFace);
 // - QImage is a material, read from the image file named by the text;
 // - QString is the text itself.
-std::optional<QVariant> PropertyValueFromText(const QMetaProperty& property, const QString& text, QString& error);
+std::optional<QVariant> PropertyValueFromText(const QMetaProperty &property, const QString &text, QString &error);
 
 // The writes for the assignments, in their order, against the properties that `meta` itself declares (inherited
 // ones such as a widget's geometry are not published by the display). Nothing on the first bad assignment, with
 // `error` naming it.
-std::optional<std::vector<PropertyWrite>> ResolveAssignments(const QMetaObject& meta,
-                                                             const std::vector<PropertyAssignment>& assignments,
-                                                             QString& error);
+std::optional<std::vector<PropertyWrite>>
+ResolveAssignments(const QMetaObject &meta, const std::vector<PropertyAssignment> &assignments, QString &error);

@@ -12,16 +12,16 @@ namespace {
 // The largest side a control can have (the platform's window limit).
 constexpr int maximumSide = 32767;
 
-ParsedOptions failure(const QString& message)
+ParsedOptions failure(const QString &message)
 {
     return {std::nullopt, message};
 }
 
-std::optional<int> sizeSide(const QString& text)
+std::optional<int> sizeSide(const QString &text)
 {
     // Digits only: no sign, no spaces, no hexadecimal.
-    if (text.isEmpty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (text.isEmpty() || text.size() > 5
+        || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     const int value = text.toInt();
     if (value < 1 || value > maximumSide)
@@ -29,7 +29,7 @@ std::optional<int> sizeSide(const QString& text)
     return value;
 }
 
-std::optional<QSize> parseSize(const QString& text)
+std::optional<QSize> parseSize(const QString &text)
 {
     const qsizetype x = text.indexOf(u'x');
     if (x < 0)
@@ -43,10 +43,10 @@ std::optional<QSize> parseSize(const QString& text)
 
 // A device pixel ratio: a plain decimal number (no exponent, no sign) above 0 and up to the largest ratio drawn
 // at device resolution.
-std::optional<double> parseScale(const QString& text)
+std::optional<double> parseScale(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 8 ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
+    if (text.isEmpty() || text.size() > 8
+        || !std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -55,7 +55,7 @@ std::optional<double> parseScale(const QString& text)
     return value;
 }
 
-std::optional<PropertyAssignment> parseAssignment(const QString& text)
+std::optional<PropertyAssignment> parseAssignment(const QString &text)
 {
     const qsizetype equals = text.indexOf(u'=');
     if (equals <= 0)
@@ -65,11 +65,11 @@ std::optional<PropertyAssignment> parseAssignment(const QString& text)
 
 } // namespace
 
-ParsedOptions ParseRenderArguments(const QStringList& arguments)
+ParsedOptions ParseRenderArguments(const QStringList &arguments)
 {
     RenderOptions options;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& option = arguments[i];
+        const QString &option = arguments[i];
         const auto value = [&]() -> std::optional<QString> {
             if (i + 1 >= arguments.size())
                 return std::nullopt;
@@ -90,8 +90,8 @@ ParsedOptions ParseRenderArguments(const QStringList& arguments)
             const auto size = parseSize(*text);
             if (!size)
                 return failure(QStringLiteral("--size wants WxH with whole numbers from 1 to %1, not \"%2\"")
-                                   .arg(maximumSide)
-                                   .arg(*text));
+                                       .arg(maximumSide)
+                                       .arg(*text));
             options.size = size;
         } else if (option == u"--scale") {
             const auto text = value();
@@ -100,8 +100,8 @@ ParsedOptions ParseRenderArguments(const QStringList& arguments)
             const auto scale = parseScale(*text);
             if (!scale)
                 return failure(QStringLiteral("--scale wants a number above 0 and at most %1, not \"%2\"")
-                                   .arg(MaximumDevicePixelRatio)
-                                   .arg(*text));
+                                       .arg(MaximumDevicePixelRatio)
+                                       .arg(*text));
             options.scale = *scale;
         } else if (option == u"--set" || option == u"--after") {
             const auto text = value();
@@ -126,12 +126,12 @@ ParsedOptions ParseRenderArguments(const QStringList& arguments)
 QString RenderUsage()
 {
     return QStringLiteral(
-        "usage: indicator-render [--size WxH] [--set NAME=VALUE]... [--no-load] [--after NAME=VALUE]... [--hover]\n"
-        "                        [--out FILE.png] [--scale RATIO] [--dump]\n"
-        "Builds the segment display as a form would (size, stored properties, Loaded), then writes the\n"
-        "--after properties, lets the mouse enter with --hover, and writes what the control shows.\n"
-        "--scale draws the picture as a screen of that pixel ratio shows it (2 for 200 %); the dump is\n"
-        "always in logical pixels.\n"
-        "Values: enumerations by name (ik9segment), whole numbers, colours as numbers (0x00BBGGRR) or\n"
-        "names (clBtnFace), materials (BackMaterial, ForeMaterial) as image files, strings as given.\n");
+            "usage: indicator-render [--size WxH] [--set NAME=VALUE]... [--no-load] [--after NAME=VALUE]... [--hover]\n"
+            "                        [--out FILE.png] [--scale RATIO] [--dump]\n"
+            "Builds the segment display as a form would (size, stored properties, Loaded), then writes the\n"
+            "--after properties, lets the mouse enter with --hover, and writes what the control shows.\n"
+            "--scale draws the picture as a screen of that pixel ratio shows it (2 for 200 %); the dump is\n"
+            "always in logical pixels.\n"
+            "Values: enumerations by name (ik9segment), whole numbers, colours as numbers (0x00BBGGRR) or\n"
+            "names (clBtnFace), materials (BackMaterial, ForeMaterial) as image files, strings as given.\n");
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr int exitBadArguments = 2;
 constexpr int exitFailed = 1;
 
-int fail(const QString& message, int status)
+int fail(const QString &message, int status)
 {
     std::fprintf(stderr, "indicator-render: %s\n", qUtf8Printable(QString(message).replace(u'\n', u' ')));
     return status;
@@ -33,7 +33,7 @@ int fail(const QString& message, int status)
 
 // The whole picture reaches the file, or the call fails and leaves no part of it. QImage::save cannot be trusted
 // with that: the last buffer is written when the file is closed, and a failure there (a full disk) goes unseen.
-bool writeWholeFile(const QString& path, const QImage& picture)
+bool writeWholeFile(const QString &path, const QImage &picture)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -61,7 +61,7 @@ int closeStandardOutput()
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     const ParsedOptions parsed = ParseRenderArguments(arguments);
     if (!parsed.options)
         return fail(parsed.error, exitBadArguments);
-    const RenderOptions& options = *parsed.options;
+    const RenderOptions &options = *parsed.options;
     if (options.help) {
         std::fputs(qUtf8Printable(RenderUsage()), stdout);
         return closeStandardOutput();
@@ -92,13 +92,13 @@ int main(int argc, char** argv)
     IndicatorForm form;
     if (error = form.build(*plan); !error.isEmpty())
         return fail(error, exitFailed);
-    const TQuelvorLiquidIndicator& lcd = form.indicator();
+    const TQuelvorLiquidIndicator &lcd = form.indicator();
 
     if (!options.out.isEmpty()) {
         if (qint64(lcd.width()) * lcd.height() > MaximumFramePixels)
             return fail(QStringLiteral("the frame of %1 x %2 pixels is larger than the 2^26 pixels the control draws")
-                            .arg(lcd.width())
-                            .arg(lcd.height()),
+                                .arg(lcd.width())
+                                .arg(lcd.height()),
                         exitFailed);
         const QImage shown = PaintedFrame(FrameAtRatio(lcd, options.scale), internals(lcd).windowOutline());
         if (!writeWholeFile(options.out, shown))
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     if (options.dump) {
         const Frame logical = FrameAtRatio(lcd, 1);
         const QByteArray json =
-            FrameDumpJson(lcd.size(), logical.polygons, logical.ClipRGN, internals(lcd).windowOutline());
+                FrameDumpJson(lcd.size(), logical.polygons, logical.ClipRGN, internals(lcd).windowOutline());
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         std::fputc('\n', stdout);
     }

@@ -26,9 +26,9 @@ namespace {
 QString stopwatchText(qint64 ms)
 {
     return QStringLiteral("%1:%2.%3")
-        .arg(ms / 60000, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 100 % 10);
+            .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+            .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(ms / 100 % 10);
 }
 
 class StopwatchWindow : public QWidget
@@ -37,7 +37,7 @@ public:
     StopwatchWindow()
     {
         setWindowTitle(QStringLiteral("Stopwatch"));
-        auto* layout = new QVBoxLayout(this);
+        auto *layout = new QVBoxLayout(this);
 
         // Size and angle take effect once the stored properties are in: call Loaded() after setting them. The layout
         // gives each display the indicator's size (its size hint); nothing sets the widget's size by hand.
@@ -62,7 +62,7 @@ public:
         layout->addWidget(m_stopwatch);
 
         QObject::connect(m_stopwatch, &TQuelvorLiquidIndicator::OnMouseDown, this,
-                         [this](TQuelvorLiquidIndicator*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                         [this](TQuelvorLiquidIndicator *, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
                              if (button == Qt::RightButton)
                                  reset();
                              else
@@ -97,8 +97,8 @@ private:
         m_stoppedMs = 0;
     }
 
-    TQuelvorLiquidIndicator* m_clock = new TQuelvorLiquidIndicator(this);
-    TQuelvorLiquidIndicator* m_stopwatch = new TQuelvorLiquidIndicator(this);
+    TQuelvorLiquidIndicator *m_clock = new TQuelvorLiquidIndicator(this);
+    TQuelvorLiquidIndicator *m_stopwatch = new TQuelvorLiquidIndicator(this);
     QTimer m_tick;
     QElapsedTimer m_running;
     qint64 m_stoppedMs = 0;
@@ -106,7 +106,7 @@ private:
 
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     StopwatchWindow window;

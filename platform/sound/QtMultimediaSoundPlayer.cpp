@@ -17,11 +17,11 @@ class QtMultimediaSoundPlayer : public QObject, public AsyncSoundPlayer
     Q_INTERFACES(platform::AsyncSoundPlayer)
 
 public:
-    bool play(const QString& resourcePath, QObject* owner, std::function<void()> failedLater) override
+    bool play(const QString &resourcePath, QObject *owner, std::function<void()> failedLater) override
     {
         if (QMediaDevices::audioOutputs().isEmpty())
             return false;
-        auto* sound = new QSoundEffect(owner);
+        auto *sound = new QSoundEffect(owner);
         sound->setSource(QUrl(QStringLiteral("qrc") + resourcePath));
         // Loading is asynchronous: a file that turns out to be unplayable is reported afterwards.
         connect(sound, &QSoundEffect::statusChanged, sound, [sound, failedLater = std::move(failedLater)] {

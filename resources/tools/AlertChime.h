@@ -18,10 +18,10 @@ struct Note
 
 // C5, E5, G5, C6: a major arpeggio, the last note left to ring the longest.
 inline constexpr std::array<Note, 4> notes{{
-    {0.00, 523.25, 0.80, 0.70},
-    {0.22, 659.26, 0.75, 0.70},
-    {0.44, 783.99, 0.75, 0.80},
-    {0.66, 1046.50, 0.85, 1.10},
+        {0.00, 523.25, 0.80, 0.70},
+        {0.22, 659.26, 0.75, 0.70},
+        {0.44, 783.99, 0.75, 0.80},
+        {0.66, 1046.50, 0.85, 1.10},
 }};
 
 } // namespace AlertChime

@@ -22,7 +22,7 @@ namespace {
 
 using AlertChime::sampleRate;
 constexpr std::size_t sampleCount = 165498; // 330996 bytes of 16-bit samples
-constexpr double peakLevel = 0.5;        // of full scale: -6.02 dBFS
+constexpr double peakLevel = 0.5; // of full scale: -6.02 dBFS
 
 using AlertChime::Note;
 using AlertChime::notes;
@@ -39,8 +39,8 @@ constexpr std::array<Partial, 4> partials{{{1.0, 1.0}, {2.0, 0.30}, {3.0, 0.10},
 constexpr double shimmerDetuneHz = 0.8;
 constexpr double shimmerAmplitude = 0.25;
 
-constexpr double attackSeconds = 0.008;  // raised-cosine rise of every note: no click at the onset
-constexpr double fadeOutSeconds = 0.60;  // raised-cosine fall of the whole sound to exact silence
+constexpr double attackSeconds = 0.008; // raised-cosine rise of every note: no click at the onset
+constexpr double fadeOutSeconds = 0.60; // raised-cosine fall of the whole sound to exact silence
 
 double raisedCosine(double x) // 0 at x <= 0, 1 at x >= 1, smooth in between
 {
@@ -51,20 +51,20 @@ double raisedCosine(double x) // 0 at x <= 0, 1 at x >= 1, smooth in between
     return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
-double noteValue(const Note& note, double t)
+double noteValue(const Note &note, double t)
 {
     const double local = t - note.onsetSeconds;
     if (local <= 0.0)
         return 0.0;
     const double twoPi = 2.0 * std::numbers::pi;
     double sum = 0.0;
-    for (const Partial& p : partials) {
+    for (const Partial &p : partials) {
         // Higher partials die away faster, so each note mellows as it rings.
         const double decay = std::exp(-local * p.ratio / note.decaySeconds);
         sum += p.amplitude * decay * std::sin(twoPi * note.frequencyHz * p.ratio * local);
     }
     sum += shimmerAmplitude * std::exp(-local / note.decaySeconds)
-           * std::sin(twoPi * (note.frequencyHz + shimmerDetuneHz) * local);
+            * std::sin(twoPi * (note.frequencyHz + shimmerDetuneHz) * local);
     return note.gain * raisedCosine(local / attackSeconds) * sum;
 }
 
@@ -74,7 +74,7 @@ std::vector<double> renderChime()
     for (std::size_t i = 0; i < sampleCount; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         double v = 0.0;
-        for (const Note& note : notes)
+        for (const Note &note : notes)
             v += noteValue(note, t);
         // The last sample lands exactly on the end of the fade.
         const double untilEnd = (static_cast<double>(sampleCount - 1) / sampleRate) - t;
@@ -83,7 +83,7 @@ std::vector<double> renderChime()
     return samples;
 }
 
-std::vector<std::int16_t> toPcm16(const std::vector<double>& samples)
+std::vector<std::int16_t> toPcm16(const std::vector<double> &samples)
 {
     double peak = 0.0;
     for (double v : samples)
@@ -95,13 +95,13 @@ std::vector<std::int16_t> toPcm16(const std::vector<double>& samples)
     return pcm;
 }
 
-void putLe(std::string& out, std::uint32_t value, int bytes)
+void putLe(std::string &out, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 
-std::string waveFile(const std::vector<std::int16_t>& pcm)
+std::string waveFile(const std::vector<std::int16_t> &pcm)
 {
     constexpr std::uint32_t channels = 1;
     constexpr std::uint32_t bitsPerSample = 16;
@@ -114,8 +114,8 @@ std::string waveFile(const std::vector<std::int16_t>& pcm)
     putLe(out, 36 + dataBytes, 4); // everything after this field
     out += "WAVE";
     out += "fmt ";
-    putLe(out, 16, 4);             // size of the PCM format block
-    putLe(out, 1, 2);              // PCM
+    putLe(out, 16, 4); // size of the PCM format block
+    putLe(out, 1, 2); // PCM
     putLe(out, channels, 2);
     putLe(out, sampleRate, 4);
     putLe(out, sampleRate * blockAlign, 4); // bytes per second
@@ -130,7 +130,7 @@ std::string waveFile(const std::vector<std::int16_t>& pcm)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::cerr << "usage: make_alert_sound OUTPUT.wav\n";

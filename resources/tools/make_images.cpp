@@ -40,27 +40,27 @@ namespace {
 // ---------------------------------------------------------------------------------------------------------
 // Small binary writers: Windows bitmaps and icons are little-endian.
 
-void putLe16(QByteArray& out, quint16 v)
+void putLe16(QByteArray &out, quint16 v)
 {
     out.append(static_cast<char>(v & 0xFF));
     out.append(static_cast<char>(v >> 8));
 }
 
-void putLe32(QByteArray& out, quint32 v)
+void putLe32(QByteArray &out, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // The 40-byte BITMAPINFOHEADER; `height` is doubled by the caller for icon images (picture plus mask).
-void putInfoHeader(QByteArray& out, int width, int height, int bitCount, quint32 imageBytes, quint32 coloursUsed)
+void putInfoHeader(QByteArray &out, int width, int height, int bitCount, quint32 imageBytes, quint32 coloursUsed)
 {
     putLe32(out, 40);
     putLe32(out, static_cast<quint32>(width));
     putLe32(out, static_cast<quint32>(height)); // positive: rows are stored bottom-up
-    putLe16(out, 1);                            // planes
+    putLe16(out, 1); // planes
     putLe16(out, static_cast<quint16>(bitCount));
-    putLe32(out, 0);                            // BI_RGB, no compression
+    putLe32(out, 0); // BI_RGB, no compression
     putLe32(out, imageBytes);
     putLe32(out, 0); // horizontal resolution: unspecified
     putLe32(out, 0); // vertical resolution: unspecified
@@ -73,7 +73,7 @@ int rowBytes(int width, int bitCount) // rows of a device-independent bitmap are
     return ((width * bitCount + 31) / 32) * 4;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
@@ -111,14 +111,13 @@ QImage drawIcon(int size)
         p.setPen(QPen(steam, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         const std::array<std::array<qreal, 3>, 3> wisps{{{20.0, 21.0, 9.0}, {29.0, 20.0, 3.5}, {38.0, 21.0, 9.0}}};
-        for (const auto& w : wisps) {
+        for (const auto &w : wisps) {
             const qreal x = w[0];
             const qreal bottom = w[1];
             const qreal top = w[2];
             const qreal third = (bottom - top) / 3.0;
             QPainterPath path(QPointF(x, bottom));
-            path.cubicTo(QPointF(x - 6.0, bottom - third), QPointF(x + 6.0, bottom - 2.0 * third),
-                         QPointF(x, top));
+            path.cubicTo(QPointF(x - 6.0, bottom - third), QPointF(x + 6.0, bottom - 2.0 * third), QPointF(x, top));
             p.drawPath(path);
         }
     }
@@ -190,7 +189,7 @@ int channel(QRgb c, int which)
     return which == 0 ? qRed(c) : which == 1 ? qGreen(c) : qBlue(c);
 }
 
-QImage toIndexed256(const QImage& argb)
+QImage toIndexed256(const QImage &argb)
 {
     // A pixel at least half covered counts as opaque; the icon's mask has no half measures.
     std::vector<ColourCount> colours;
@@ -201,29 +200,29 @@ QImage toIndexed256(const QImage& argb)
                 continue;
             const QRgb opaque = c | 0xFF000000u;
             auto it = std::find_if(colours.begin(), colours.end(),
-                                   [opaque](const ColourCount& cc) { return cc.colour == opaque; });
+                                   [opaque](const ColourCount &cc) { return cc.colour == opaque; });
             if (it == colours.end())
                 colours.push_back({opaque, 1});
             else
                 ++it->count;
         }
     std::sort(colours.begin(), colours.end(),
-              [](const ColourCount& a, const ColourCount& b) { return a.colour < b.colour; });
+              [](const ColourCount &a, const ColourCount &b) { return a.colour < b.colour; });
 
     using Box = std::vector<ColourCount>;
     std::vector<Box> boxes;
     if (!colours.empty())
         boxes.push_back(colours);
-    const auto range = [](const Box& box, int which) {
+    const auto range = [](const Box &box, int which) {
         int lo = 255;
         int hi = 0;
-        for (const ColourCount& cc : box) {
+        for (const ColourCount &cc : box) {
             lo = std::min(lo, channel(cc.colour, which));
             hi = std::max(hi, channel(cc.colour, which));
         }
         return hi - lo;
     };
-    const auto widestChannel = [&range](const Box& box) {
+    const auto widestChannel = [&range](const Box &box) {
         int best = 0;
         for (int which = 1; which < 3; ++which)
             if (range(box, which) > range(box, best))
@@ -232,18 +231,18 @@ QImage toIndexed256(const QImage& argb)
     };
     while (boxes.size() < 255) {
         // Split the box with the widest spread of any channel at the median of its pixels.
-        auto widest = std::max_element(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) {
+        auto widest = std::max_element(boxes.begin(), boxes.end(), [&](const Box &a, const Box &b) {
             return range(a, widestChannel(a)) < range(b, widestChannel(b));
         });
         if (widest->size() < 2 || range(*widest, widestChannel(*widest)) == 0)
             break;
         Box box = *widest;
         const int which = widestChannel(box);
-        std::stable_sort(box.begin(), box.end(), [which](const ColourCount& a, const ColourCount& b) {
+        std::stable_sort(box.begin(), box.end(), [which](const ColourCount &a, const ColourCount &b) {
             return channel(a.colour, which) < channel(b.colour, which);
         });
         int total = 0;
-        for (const ColourCount& cc : box)
+        for (const ColourCount &cc : box)
             total += cc.count;
         std::size_t cut = 1;
         for (int seen = box.front().count; cut + 1 < box.size() && seen * 2 < total; ++cut)
@@ -258,7 +257,7 @@ QImage toIndexed256(const QImage& argb)
         qint64 g = 0;
         qint64 b = 0;
         qint64 n = 0;
-        for (const ColourCount& cc : boxes[i]) {
+        for (const ColourCount &cc : boxes[i]) {
             r += qint64(qRed(cc.colour)) * cc.count;
             g += qint64(qGreen(cc.colour)) * cc.count;
             b += qint64(qBlue(cc.colour)) * cc.count;
@@ -298,7 +297,7 @@ QImage toIndexed256(const QImage& argb)
 // table, the picture rows bottom-up and then a 1-bit AND mask (1 = transparent); the 256-pixel image is
 // stored as PNG, which every icon reader since Windows Vista takes.
 
-QByteArray andMask(const QImage& image, const std::function<bool(int, int)>& transparent)
+QByteArray andMask(const QImage &image, const std::function<bool(int, int)> &transparent)
 {
     QByteArray mask;
     const int stride = rowBytes(image.width(), 1);
@@ -312,7 +311,7 @@ QByteArray andMask(const QImage& image, const std::function<bool(int, int)>& tra
     return mask;
 }
 
-QByteArray iconImageIndexed8(const QImage& indexed)
+QByteArray iconImageIndexed8(const QImage &indexed)
 {
     QByteArray out;
     const int w = indexed.width();
@@ -337,7 +336,7 @@ QByteArray iconImageIndexed8(const QImage& indexed)
     return out + pixels + mask;
 }
 
-QByteArray iconImageArgb32(const QImage& argb)
+QByteArray iconImageArgb32(const QImage &argb)
 {
     QByteArray out;
     const int w = argb.width();
@@ -356,7 +355,7 @@ QByteArray iconImageArgb32(const QImage& argb)
     return out + pixels + mask;
 }
 
-QByteArray pngBytes(const QImage& image)
+QByteArray pngBytes(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -373,14 +372,14 @@ struct IconEntry
     QByteArray data;
 };
 
-QByteArray icoFile(const std::vector<IconEntry>& entries)
+QByteArray icoFile(const std::vector<IconEntry> &entries)
 {
     QByteArray out;
     putLe16(out, 0); // reserved
     putLe16(out, 1); // type: icon
     putLe16(out, static_cast<quint16>(entries.size()));
     quint32 offset = 6 + 16 * static_cast<quint32>(entries.size());
-    for (const IconEntry& e : entries) {
+    for (const IconEntry &e : entries) {
         out.append(static_cast<char>(e.size >= 256 ? 0 : e.size)); // 0 stands for 256
         out.append(static_cast<char>(e.size >= 256 ? 0 : e.size));
         out.append(static_cast<char>(e.colourCount));
@@ -391,7 +390,7 @@ QByteArray icoFile(const std::vector<IconEntry>& entries)
         putLe32(out, offset);
         offset += static_cast<quint32>(e.data.size());
     }
-    for (const IconEntry& e : entries)
+    for (const IconEntry &e : entries)
         out += e.data;
     return out;
 }
@@ -400,12 +399,27 @@ QByteArray icoFile(const std::vector<IconEntry>& entries)
 // Button glyphs: pixel art on the sixteen standard Windows colours.
 
 enum Colour : std::uint8_t {
-    Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver, Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White
 };
 
 constexpr std::array<QRgb, 16> palette16{
-    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
-    0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+        0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+        0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
 constexpr Colour transparentColour = Olive; // the bottom-left pixel of every glyph
@@ -414,13 +428,15 @@ constexpr Colour transparentColour = Olive; // the bottom-left pixel of every gl
 // wide and high, and shapes, outlines and shades are drawn at that finer resolution with their widths in units.
 struct Glyph
 {
-    int width;  // pixels
+    int width; // pixels
     int height; // pixels
-    int scale;  // pixels per unit
+    int scale; // pixels per unit
     std::vector<Colour> pixels;
 
     Glyph(int unitWidth, int unitHeight, int pixelsPerUnit)
-        : width(unitWidth * pixelsPerUnit), height(unitHeight * pixelsPerUnit), scale(pixelsPerUnit),
+        : width(unitWidth * pixelsPerUnit),
+          height(unitHeight * pixelsPerUnit),
+          scale(pixelsPerUnit),
           pixels(static_cast<std::size_t>(width * height), transparentColour)
     {
     }
@@ -443,7 +459,7 @@ using Mask = std::function<bool(double, double)>;
 // Paints the pixels of `shape`: those at its edge (a neighbour up to one unit away, left, right, up or down,
 // outside the shape) in `edge`, the rest in `fill`, except the inner pixels along the right and bottom edges,
 // one unit wide, in `shade`, for a raised look. Concave corners get no shade, which would only speckle them.
-void paintShape(Glyph& g, const Mask& shape, Colour edge, Colour fill, Colour shade)
+void paintShape(Glyph &g, const Mask &shape, Colour edge, Colour fill, Colour shade)
 {
     const int s = g.scale;
     const auto in = [&](int x, int y) { return g.inside(x, y) && shape(g.unit(x), g.unit(y)); };
@@ -549,11 +565,11 @@ Glyph stopwatchGlyph(int scale)
         for (int x = 0; x < g.width; ++x)
             if (g.at(x, y) == White && nextToRim(x, y))
                 bezel.push_back({x, y});
-    for (const QPoint& pt : bezel)
+    for (const QPoint &pt : bezel)
         g.set(pt.x(), pt.y(), Silver);
     // Quarter marks in grey, the black hub at the centre and the red hand pointing to two o'clock: a diagonal
     // one unit thick from (9, 7) to (11, 5).
-    for (const Mask& mark : {rect(7, 4, 2, 1), rect(7, 13, 2, 1), rect(3, 8, 1, 2), rect(12, 8, 1, 2)})
+    for (const Mask &mark : {rect(7, 4, 2, 1), rect(7, 13, 2, 1), rect(3, 8, 1, 2), rect(12, 8, 1, 2)})
         paintShape(g, mark, Grey, Grey, Grey);
     paintShape(g, rect(7, 8, 2, 2), Black, Black, Black);
     const Mask hand = [](double x, double y) { return std::abs(x + y - 16) < 0.5 && x > 8.5 && x < 11.5; };
@@ -581,9 +597,7 @@ Glyph checkGlyph(int scale)
     Glyph g(18, 18, scale);
     // Two diagonal bands five units wide meeting at (7, 12): a short arm falling to the right and a long
     // one rising to the right, each end cut square to its arm.
-    const Mask shortArm = [](double x, double y) {
-        return std::abs((y - x) - 5) < 2.5 && x + y > 8.5 && x + y < 21.5;
-    };
+    const Mask shortArm = [](double x, double y) { return std::abs((y - x) - 5) < 2.5 && x + y > 8.5 && x + y < 21.5; };
     const Mask longArm = [](double x, double y) {
         return std::abs((x + y) - 19) < 2.5 && x - y < 12.5 && x - y > -7.5;
     };
@@ -593,7 +607,7 @@ Glyph checkGlyph(int scale)
 
 // The disabled form: the picture flattened to greys, with a white shadow one unit down and right of its
 // dark parts, which reads as engraved on the button face.
-Glyph disabledGlyph(const Glyph& normal)
+Glyph disabledGlyph(const Glyph &normal)
 {
     Glyph g(normal.width / normal.scale, normal.height / normal.scale, normal.scale);
     const int s = g.scale;
@@ -613,7 +627,7 @@ Glyph disabledGlyph(const Glyph& normal)
     return g;
 }
 
-Glyph sideBySide(const Glyph& a, const Glyph& b)
+Glyph sideBySide(const Glyph &a, const Glyph &b)
 {
     Glyph g(a.width + b.width, std::max(a.height, b.height), 1);
     g.scale = a.scale;
@@ -627,7 +641,7 @@ Glyph sideBySide(const Glyph& a, const Glyph& b)
 }
 
 // A 4-bit Windows bitmap file: file header, info header, 16 palette entries, rows bottom-up.
-QByteArray bmp4(const Glyph& g)
+QByteArray bmp4(const Glyph &g)
 {
     const int stride = rowBytes(g.width, 4);
     QByteArray pixels;
@@ -657,7 +671,7 @@ QByteArray bmp4(const Glyph& g)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::cerr << "usage: make_images RESOURCES_DIR\n";
@@ -675,18 +689,18 @@ int main(int argc, char** argv)
     for (int size : {16, 48, 64, 128, 256})
         ok = ok && drawIcon(size).save(root.filePath(QStringLiteral("icons/brevolo-%1.png").arg(size)), "PNG");
     ok = ok
-         && writeFile(root.filePath(QStringLiteral("icons/brevolo.ico")),
-                      icoFile({
-                          {16, 32, 0, iconImageArgb32(drawIcon(16))},
-                          {32, 8, 0, iconImageIndexed8(icon32)},
-                          {32, 32, 0, iconImageArgb32(drawIcon(32))},
-                          {48, 32, 0, iconImageArgb32(drawIcon(48))},
-                          {256, 32, 0, pngBytes(drawIcon(256))},
-                      }));
+            && writeFile(root.filePath(QStringLiteral("icons/brevolo.ico")),
+                         icoFile({
+                                 {16, 32, 0, iconImageArgb32(drawIcon(16))},
+                                 {32, 8, 0, iconImageIndexed8(icon32)},
+                                 {32, 32, 0, iconImageArgb32(drawIcon(32))},
+                                 {48, 32, 0, iconImageArgb32(drawIcon(48))},
+                                 {256, 32, 0, pngBytes(drawIcon(256))},
+                         }));
 
-    const auto withDisabled = [](const Glyph& g) { return sideBySide(g, disabledGlyph(g)); };
+    const auto withDisabled = [](const Glyph &g) { return sideBySide(g, disabledGlyph(g)); };
     for (int scale : {1, 2}) {
-        const auto glyphPath = [&root, scale](const char* name) {
+        const auto glyphPath = [&root, scale](const char *name) {
             const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
             return root.filePath(QStringLiteral("glyphs/%1%2.bmp").arg(QLatin1String(name), suffix));
         };

@@ -13,7 +13,7 @@
 
 namespace {
 
-QImage argb(const QImage& image)
+QImage argb(const QImage &image)
 {
     QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     converted.setDevicePixelRatio(1);
@@ -31,8 +31,9 @@ private slots:
     {
         ProgramResources::Initialize();
         for (qreal ratio : {1.0, 2.0})
-            QVERIFY2(screenOfRatio(ratio), "no screen of that ratio: run with "
-                                           "QT_QPA_PLATFORM=offscreen:configfile=screens_of_five_ratios.json");
+            QVERIFY2(screenOfRatio(ratio),
+                     "no screen of that ratio: run with "
+                     "QT_QPA_PLATFORM=offscreen:configfile=screens_of_five_ratios.json");
     }
 
     // The image with a pixel for every screen pixel the 32 logical pixels cover, and never fewer where one exists.
@@ -69,7 +70,7 @@ private slots:
         alert.windowHandle()->setScreen(screenOfRatio(1.0));
         alert.windowHandle()->setScreen(screenOfRatio(2.0));
         QTRY_COMPARE(alert.devicePixelRatioF(), 2.0);
-        QLabel* image = alert.Image();
+        QLabel *image = alert.Image();
         const QImage drawn = argb(image->grab().toImage());
         QCOMPARE(drawn.size(), QSize(64, 64));
         // The 64-pixel picture over the window's background, as the label draws it.

@@ -10,7 +10,8 @@
 
 using F_Brev2::TFBrev2;
 
-class TestAlertWindow : public QObject {
+class TestAlertWindow : public QObject
+{
     Q_OBJECT
 
     static int widthIn(PxDialogs::Language language)
@@ -48,13 +49,13 @@ private slots:
         QCOMPARE(alert.BBOK()->x(), (alert.width() - 89) / 2);
         QCOMPARE(alert.BBOK()->width(), 89);
         QVERIFY(alert.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(qobject_cast<GlyphButton*>(alert.BBOK())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(alert.BBOK())->Spacing(), 8);
         // The program's picture on the left, 32 pixels square, as committed.
         QCOMPARE(alert.Image()->geometry(), QRect(16, 16, 32, 32));
         QCOMPARE(alert.Image()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
                  QImage(QStringLiteral(":/icons/brevolo-32.png")).convertToFormat(QImage::Format_ARGB32));
         // A screen reader announces an alert, and reads its name: the message.
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&alert);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&alert);
         QCOMPARE(accessible->role(), QAccessible::AlertMessage);
         QCOMPARE(accessible->text(QAccessible::Name), message);
         PxDialogs::LangIndex = PxDialogs::English;

@@ -5,7 +5,8 @@
 using F_Brev::CmdLinePresetFrom;
 using F_Brev::SignedDecimal;
 
-class TestCommandLinePreset : public QObject {
+class TestCommandLinePreset : public QObject
+{
     Q_OBJECT
 
 private slots:

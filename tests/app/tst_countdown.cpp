@@ -10,7 +10,8 @@ using F_Brev::CountdownHooks;
 
 // The world outside the countdown: a clock that moves only when told (or by a pause), and a log of every effect,
 // so a whole run takes microseconds of real time.
-class TestCountdown : public QObject {
+class TestCountdown : public QObject
+{
     Q_OBJECT
 
     std::uint32_t m_now = 0;
@@ -27,16 +28,16 @@ class TestCountdown : public QObject {
     {
         CountdownHooks hooks;
         hooks.tickSource = [this] { return m_now; };
-        hooks.displaySink = [this](const QString& text) {
+        hooks.displaySink = [this](const QString &text) {
             m_display = text;
             m_events << "display " + text;
         };
-        hooks.titleSink = [this](const QString& text) {
+        hooks.titleSink = [this](const QString &text) {
             m_title = text;
             m_events << "title " + text;
         };
         hooks.messagePump = [this] { m_events << "pump"; };
-        const auto progress = [this](const QString& entry) {
+        const auto progress = [this](const QString &entry) {
             if (m_progress.isEmpty() || m_progress.last() != entry)
                 m_progress << entry;
         };
@@ -53,7 +54,7 @@ class TestCountdown : public QObject {
         return hooks;
     }
 
-    Countdown& countdown(std::uint32_t preset)
+    Countdown &countdown(std::uint32_t preset)
     {
         m_countdown.emplace(fakeHooks(), QChar(u':'));
         m_countdown->SetSavedTitle(QStringLiteral("Brevolo"));
@@ -62,7 +63,7 @@ class TestCountdown : public QObject {
     }
 
     // Starts at the given tick, then ticks once at the given milliseconds after it.
-    void startAndTickAt(Countdown& c, std::uint32_t startTick, std::uint32_t elapsed)
+    void startAndTickAt(Countdown &c, std::uint32_t startTick, std::uint32_t elapsed)
     {
         m_now = startTick;
         c.Start();
@@ -114,7 +115,7 @@ private slots:
         QFETCH(uint, from);
         QFETCH(uint, to);
         QFETCH(bool, shown);
-        Countdown& c = countdown(from);
+        Countdown &c = countdown(from);
         if (up)
             c.StepUp();
         else
@@ -126,7 +127,7 @@ private slots:
 
     void start_recordsTicksPausesAndMinimises()
     {
-        Countdown& c = countdown(180);
+        Countdown &c = countdown(180);
         m_now = 4294966296u; // 1000 ms before the tick count wraps
         c.Start();
         QVERIFY(c.Running());
@@ -173,7 +174,7 @@ private slots:
         QFETCH(uint, elapsed);
         QFETCH(QString, display);
         QFETCH(bool, ended);
-        Countdown& c = countdown(preset);
+        Countdown &c = countdown(preset);
         startAndTickAt(c, startTick, elapsed);
         QCOMPARE(m_display, display);
         QCOMPARE(c.Running(), !ended);
@@ -182,18 +183,19 @@ private slots:
 
     void tick_runningTitleCarriesTheTime()
     {
-        Countdown& c = countdown(180);
+        Countdown &c = countdown(180);
         startAndTickAt(c, 0, 1000);
         QCOMPARE(m_events, QStringList({"display 02:59", "title Brevolo - [02:59]", "pump"}));
     }
 
     void end_effectsInOrder()
     {
-        Countdown& c = countdown(180);
+        Countdown &c = countdown(180);
         startAndTickAt(c, 0, 180000);
         // 00:00 is shown while still running, so the title keeps the running form during the alert
-        QCOMPARE(m_events, QStringList({"display 00:00", "title Brevolo - [00:00]", "pump", "restore running=0",
-                                        "alert running=0", "close running=0"}));
+        QCOMPARE(m_events,
+                 QStringList({"display 00:00", "title Brevolo - [00:00]", "pump", "restore running=0",
+                              "alert running=0", "close running=0"}));
         m_events.clear();
         m_now += 200;
         c.Tick();
@@ -208,12 +210,14 @@ private slots:
         QTest::addColumn<bool>("stopped");
         QTest::addColumn<QStringList>("events");
         QTest::newRow("Stop") << true
-                              << QStringList{"run begins running=1", "pause 200", "minimize", "run over running=0",
-                                             "buttons running=0", "display 03:00", "title Brevolo", "pump"};
-        QTest::newRow("the end") << false
-                                 << QStringList{"run begins running=1", "pause 200", "minimize", "display 00:00",
-                                                "title Brevolo - [00:00]", "pump", "run over running=0",
-                                                "restore running=0", "alert running=0", "close running=0"};
+                              << QStringList{
+                                         "run begins running=1", "pause 200",     "minimize",      "run over running=0",
+                                         "buttons running=0",    "display 03:00", "title Brevolo", "pump"};
+        QTest::newRow("the end")
+                << false
+                << QStringList{"run begins running=1",    "pause 200",      "minimize",           "display 00:00",
+                               "title Brevolo - [00:00]", "pump",           "run over running=0", "restore running=0",
+                               "alert running=0",         "close running=0"};
     }
 
     void run_beginsAndIsOver()
@@ -238,7 +242,7 @@ private slots:
 
     void stop_showsPresetWithSavedTitleAfterButtons()
     {
-        Countdown& c = countdown(180);
+        Countdown &c = countdown(180);
         startAndTickAt(c, 0, 5000);
         QCOMPARE(m_display, QStringLiteral("02:55"));
         m_events.clear();
@@ -253,7 +257,7 @@ private slots:
 
     void restart_countsTheWholePresetAgain()
     {
-        Countdown& c = countdown(180);
+        Countdown &c = countdown(180);
         startAndTickAt(c, 0, 90000);
         QCOMPARE(m_display, QStringLiteral("01:30"));
         c.Stop();
@@ -282,7 +286,7 @@ private slots:
         QFETCH(uint, preset);
         QFETCH(uint, stopAfter);
         QFETCH(QStringList, progress);
-        Countdown& c = countdown(preset);
+        Countdown &c = countdown(preset);
         c.Start();
         const std::uint32_t started = m_now;
         while (c.Running()) {

@@ -30,7 +30,7 @@ public:
         showWindow = std::move(showWindowAction);
         stop = std::move(stopAction);
     }
-    void Show(const platform::CountdownTrayState& state) override
+    void Show(const platform::CountdownTrayState &state) override
     {
         shown << state;
         visible = true;
@@ -44,7 +44,7 @@ public:
     QStringList labels() const
     {
         QStringList texts;
-        for (const auto& state : shown)
+        for (const auto &state : shown)
             texts << state.label;
         return texts;
     }
@@ -111,21 +111,37 @@ private slots:
         QTest::addColumn<QString>("showWindow");
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("alert");
-        QTest::newRow("English") << int(PxDialogs::English) << "02:59 left" << "Show Brevolo" << "Stop"
+        QTest::newRow("English") << int(PxDialogs::English) << "02:59 left"
+                                 << "Show Brevolo"
+                                 << "Stop"
                                  << "Your tea is prepared";
-        QTest::newRow("Czech") << int(PxDialogs::Czech) << "Zbývá 02:59" << "Zobrazit Brevolo" << "Stop"
+        QTest::newRow("Czech") << int(PxDialogs::Czech) << "Zbývá 02:59"
+                               << "Zobrazit Brevolo"
+                               << "Stop"
                                << "Váš čaj je připraven";
-        QTest::newRow("German") << int(PxDialogs::German) << "Noch 02:59" << "Brevolo anzeigen" << "Stopp"
+        QTest::newRow("German") << int(PxDialogs::German) << "Noch 02:59"
+                                << "Brevolo anzeigen"
+                                << "Stopp"
                                 << "Ihr Tee ist fertig";
-        QTest::newRow("Spanish") << int(PxDialogs::Spanish) << "Quedan 02:59" << "Mostrar Brevolo" << "Stop"
+        QTest::newRow("Spanish") << int(PxDialogs::Spanish) << "Quedan 02:59"
+                                 << "Mostrar Brevolo"
+                                 << "Stop"
                                  << "Your tea is prepared";
-        QTest::newRow("Portuguese") << int(PxDialogs::Portuguese) << "Faltam 02:59" << "Mostrar Brevolo" << "Stop"
+        QTest::newRow("Portuguese") << int(PxDialogs::Portuguese) << "Faltam 02:59"
+                                    << "Mostrar Brevolo"
+                                    << "Stop"
                                     << "Your tea is prepared";
-        QTest::newRow("French") << int(PxDialogs::French) << "Il reste 02:59" << "Afficher Brevolo" << "Stop"
+        QTest::newRow("French") << int(PxDialogs::French) << "Il reste 02:59"
+                                << "Afficher Brevolo"
+                                << "Stop"
                                 << "Your tea is prepared";
-        QTest::newRow("Italian") << int(PxDialogs::Italian) << "Mancano 02:59" << "Mostra Brevolo" << "Stop"
+        QTest::newRow("Italian") << int(PxDialogs::Italian) << "Mancano 02:59"
+                                 << "Mostra Brevolo"
+                                 << "Stop"
                                  << "Il suo tè è pronto";
-        QTest::newRow("Russian") << int(PxDialogs::Russian) << "Осталось 02:59" << "Показать Brevolo" << "Стоп"
+        QTest::newRow("Russian") << int(PxDialogs::Russian) << "Осталось 02:59"
+                                 << "Показать Brevolo"
+                                 << "Стоп"
                                  << "Ваш чай готов";
     }
 
@@ -159,10 +175,14 @@ private slots:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("guide");
-        QTest::newRow("three minutes") << 180u << 180u << QChar(u':') << "03:00" << "00:00";
-        QTest::newRow("the last second") << 1u << 180u << QChar(u':') << "00:01" << "00:00";
-        QTest::newRow("a point between") << 179u << 180u << QChar(u'.') << "02.59" << "00.00";
-        QTest::newRow("a hundred minutes") << 5999u << 6000u << QChar(u':') << "99:59" << "000:00";
+        QTest::newRow("three minutes") << 180u << 180u << QChar(u':') << "03:00"
+                                       << "00:00";
+        QTest::newRow("the last second") << 1u << 180u << QChar(u':') << "00:01"
+                                         << "00:00";
+        QTest::newRow("a point between") << 179u << 180u << QChar(u'.') << "02.59"
+                                         << "00.00";
+        QTest::newRow("a hundred minutes") << 5999u << 6000u << QChar(u':') << "99:59"
+                                           << "000:00";
     }
 
     void label()
@@ -189,10 +209,11 @@ private slots:
         feed.Show({0, 180, true});
         QCOMPARE(tray->labels(), QStringList({"03:00", "02:59", "02:15", "00:00"}));
         QStringList pictures;
-        for (const auto& state : tray->shown)
+        for (const auto &state : tray->shown)
             pictures << state.picture.name;
-        QCOMPARE(pictures, QStringList({"brevolo_countdown_00", "brevolo_countdown_00", "brevolo_countdown_15",
-                                        "brevolo_countdown_60"}));
+        QCOMPARE(pictures,
+                 QStringList({"brevolo_countdown_00", "brevolo_countdown_00", "brevolo_countdown_15",
+                              "brevolo_countdown_60"}));
         QVERIFY(tray->shown[1].picture.svg == tray->shown[0].picture.svg);
         QVERIFY(tray->shown[2].picture.svg != tray->shown[1].picture.svg);
         QVERIFY(!tray->shown[2].picture.symbolicSvg.isEmpty());

@@ -11,18 +11,19 @@ namespace {
 class RecordingWindow : public QWidget
 {
 public:
-    explicit RecordingWindow(QStringList& record) : m_record(record) {}
+    explicit RecordingWindow(QStringList &record) : m_record(record) { }
 
 protected:
-    void paintEvent(QPaintEvent*) override { m_record << QStringLiteral("paint"); }
+    void paintEvent(QPaintEvent *) override { m_record << QStringLiteral("paint"); }
 
 private:
-    QStringList& m_record;
+    QStringList &m_record;
 };
 
 } // namespace
 
-class TestFirstFrame : public QObject {
+class TestFirstFrame : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -9,7 +9,7 @@
 namespace {
 
 // The columns a colour occupies in a picture: the first and the last, or -1, -1 when it is not there.
-std::pair<int, int> columnsOf(const QImage& image, const std::function<bool(QRgb)>& matches)
+std::pair<int, int> columnsOf(const QImage &image, const std::function<bool(QRgb)> &matches)
 {
     int first = -1;
     int last = -1;
@@ -26,7 +26,8 @@ std::pair<int, int> columnsOf(const QImage& image, const std::function<bool(QRgb
 
 } // namespace
 
-class TestGlyphButton : public QObject {
+class TestGlyphButton : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -46,7 +47,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, spacing);
         QWidget window;
-        auto* button = new GlyphButton(&window);
+        auto *button = new GlyphButton(&window);
         button->setGeometry(8, 8, 113, 33);
         button->setFont(F_Brev::TahomaPixels(13, true));
         QPixmap glyph(16, 16);

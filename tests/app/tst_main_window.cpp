@@ -27,7 +27,7 @@ class SessionEndRecorder : public platform::SessionEndInhibitor
 {
 public:
     QStringList calls;
-    void Inhibit(const QString& reason) override { calls << QStringLiteral("inhibit: ") + reason; }
+    void Inhibit(const QString &reason) override { calls << QStringLiteral("inhibit: ") + reason; }
     void Release() override { calls << QStringLiteral("release"); }
 };
 
@@ -82,7 +82,7 @@ public:
     QList<QUrl> urls;
 
 public slots:
-    void open(const QUrl& url) { urls.append(url); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 const QList<bool> idleButtons{true, true, true, false};
@@ -101,7 +101,8 @@ const QString idleCaption = QStringLiteral("Brevolo ") + QLatin1String(BuildVers
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -122,12 +123,12 @@ private slots:
         QVERIFY(internals(*f.window->LCD()).isLoaded());
         QCOMPARE(f.window->LCD()->IndicatorKind(), BrevoloDisplay::ik9segment);
         // The bevel runs from 4 pixels right of the web address to the right edge of Stop.
-        const QLabel* web = f.window->LWeb();
+        const QLabel *web = f.window->LWeb();
         QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);
         QCOMPARE(f.window->Bevel()->geometry().right() + 1, 241);
         QCOMPARE(f.window->Bevel()->height(), 2);
-        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStart())->Spacing(), 8);
-        QCOMPARE(qobject_cast<GlyphButton*>(f.window->BBStop())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(f.window->BBStart())->Spacing(), 8);
+        QCOMPARE(qobject_cast<GlyphButton *>(f.window->BBStop())->Spacing(), 8);
     }
 
     // The captions, and what the step buttons do (their tooltips, and the names a screen reader reads).
@@ -138,12 +139,18 @@ private slots:
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("up");
         QTest::addColumn<QString>("down");
-        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start" << "Stop" << "15 seconds longer"
+        QTest::newRow("English") << QByteArray("en_GB.UTF-8") << "Start"
+                                 << "Stop"
+                                 << "15 seconds longer"
                                  << "15 seconds shorter";
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start" << "Stopp" << "15 Sekunden länger"
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Start"
+                                << "Stopp"
+                                << "15 Sekunden länger"
                                 << "15 Sekunden kürzer";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт" << "Стоп"
-                                 << "На 15 секунд больше" << "На 15 секунд меньше";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "Старт"
+                                 << "Стоп"
+                                 << "На 15 секунд больше"
+                                 << "На 15 секунд меньше";
     }
 
     void captionsFollowTheLanguage()
@@ -171,8 +178,8 @@ private slots:
         QTest::addColumn<uint>("preset");
         QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << false << 195u;
         QTest::newRow("Shift+Page Up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << false << 195u;
-        QTest::newRow("Ctrl+Alt+Page Up") << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier)
-                                          << false << 195u;
+        QTest::newRow("Ctrl+Alt+Page Up")
+                << int(Qt::Key_PageUp) << int(Qt::ControlModifier | Qt::AltModifier) << false << 195u;
         QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << false << 195u;
         QTest::newRow("main +") << int(Qt::Key_Plus) << 0 << false << 180u;
         QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << false << 165u;
@@ -209,8 +216,7 @@ private slots:
         QTest::addColumn<uint>("preset");
         QTest::newRow("keypad + from Wayland") << int(Qt::Key_Plus) << 0 << 0xffabu << 195u;
         QTest::newRow("keypad - from Wayland") << int(Qt::Key_Minus) << 0 << 0xffadu << 165u;
-        QTest::newRow("Shift+keypad + from Wayland") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xffabu
-                                                     << 195u;
+        QTest::newRow("Shift+keypad + from Wayland") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0xffabu << 195u;
         QTest::newRow("keypad + from X11") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 0xffabu << 195u;
         QTest::newRow("main + (Shift+=)") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0x2bu << 180u;
         QTest::newRow("main -") << int(Qt::Key_Minus) << 0 << 0x2du << 180u;
@@ -225,7 +231,7 @@ private slots:
         QFETCH(uint, preset);
         Fixture f;
         f.window->show();
-        QWidget* focus = f.window->BBStart();
+        QWidget *focus = f.window->BBStart();
         const auto mods = Qt::KeyboardModifiers(modifiers);
         // The order in which Qt hands a key to a widget: the shortcut override first, the press only if it is
         // not claimed by a shortcut, then the release.
@@ -244,7 +250,7 @@ private slots:
         f.window->show();
         QString seen;
         QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
+            if (QWidget *box = QApplication::activeModalWidget()) {
                 seen = box->windowTitle();
                 box->close();
             }
@@ -255,7 +261,7 @@ private slots:
         f.window->BBStartClick();
         seen.clear();
         QTimer::singleShot(0, [&] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
+            if (QWidget *box = QApplication::activeModalWidget()) {
                 seen = box->windowTitle();
                 box->close();
             }
@@ -348,7 +354,7 @@ private slots:
         f.window->show();
         UrlCounter counter;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &counter, "open");
-        QLabel* web = f.window->LWeb();
+        QLabel *web = f.window->LWeb();
         if (button == Qt::NoButton) {
             web->setFocus();
             QTest::keyClick(web, Qt::Key_Space);
@@ -367,11 +373,11 @@ private slots:
     void accessibleWindowAndLink()
     {
         Fixture f;
-        const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+        const auto accessible = [](QObject *object) { return QAccessible::queryAccessibleInterface(object); };
         QCOMPARE(accessible(f.window.get())->role(), QAccessible::Window);
         QCOMPARE(accessible(f.window.get())->text(QAccessible::Name), idleCaption);
 
-        QAccessibleInterface* web = accessible(f.window->LWeb());
+        QAccessibleInterface *web = accessible(f.window->LWeb());
         QCOMPARE(web->role(), QAccessible::Link);
         QCOMPARE(web->text(QAccessible::Name), f.window->LWeb()->text());
         QVERIFY(f.window->LWeb()->focusPolicy() & Qt::TabFocus);

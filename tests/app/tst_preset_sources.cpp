@@ -11,7 +11,8 @@ using F_Brev::LoadPreset;
 using F_Brev::SavePreset;
 using platform::SettingsStore;
 
-class TestPresetSources : public QObject {
+class TestPresetSources : public QObject
+{
     Q_OBJECT
 
     // A new folder for every test row: QSettings caches a file by its path and notices a change only by its
@@ -44,20 +45,20 @@ private slots:
         const QByteArray saved240("[General]\nPreset=240\n");
         QTest::newRow("nothing anywhere") << QStringList{program} << QByteArray() << 180u << 0 << true;
         QTest::newRow("saved value") << QStringList{program} << saved240 << 240u << 0 << true;
-        QTest::newRow("command line with switch") << QStringList{program, "/START", "2:30"} << QByteArray() << 150u
-                                                  << 150 << false;
+        QTest::newRow("command line with switch")
+                << QStringList{program, "/START", "2:30"} << QByteArray() << 150u << 150 << false;
         QTest::newRow("command line wins over saved")
-            << QStringList{program, "2:30"} << saved240 << 150u << 150 << false;
+                << QStringList{program, "2:30"} << saved240 << 150u << 150 << false;
         QTest::newRow("rejected 90:00 falls back") << QStringList{program, "90:00"} << saved240 << 240u << 0 << true;
         QTest::newRow("ignored without separator") << QStringList{program, "180"} << saved240 << 240u << 0 << true;
         QTest::newRow("saved 0 taken") << QStringList{program} << QByteArray("[General]\nPreset=0\n") << 0u << 0
                                        << true;
-        QTest::newRow("saved 5000 taken") << QStringList{program} << QByteArray("[General]\nPreset=5000\n") << 5000u
-                                          << 0 << true;
+        QTest::newRow("saved 5000 taken")
+                << QStringList{program} << QByteArray("[General]\nPreset=5000\n") << 5000u << 0 << true;
         QTest::newRow("saved negative taken unsigned")
-            << QStringList{program} << QByteArray("[General]\nPreset=-1\n") << 4294967295u << 0 << true;
-        QTest::newRow("saved string") << QStringList{program} << QByteArray("[General]\nPreset=three minutes\n")
-                                      << 180u << 0 << true;
+                << QStringList{program} << QByteArray("[General]\nPreset=-1\n") << 4294967295u << 0 << true;
+        QTest::newRow("saved string") << QStringList{program} << QByteArray("[General]\nPreset=three minutes\n") << 180u
+                                      << 0 << true;
         QTest::newRow("saved list") << QStringList{program} << QByteArray("[General]\nPreset=1, 2\n") << 180u << 0
                                     << true;
         QTest::newRow("corrupt file") << QStringList{program} << QByteArray("\x00\xff[[\n=\x01", 7) << 180u << 0

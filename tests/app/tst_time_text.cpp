@@ -5,7 +5,8 @@
 using F_Brev::TimeText;
 using F_Brev::TwoDigits;
 
-class TestTimeText : public QObject {
+class TestTimeText : public QObject
+{
     Q_OBJECT
 
 private slots:

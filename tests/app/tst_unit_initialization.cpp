@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-class TestUnitInitialization : public QObject {
+class TestUnitInitialization : public QObject
+{
     Q_OBJECT
 
 private slots:

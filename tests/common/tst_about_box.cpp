@@ -25,16 +25,17 @@ public:
     QList<QUrl> urls;
 
 public slots:
-    void open(const QUrl& url) { urls.append(url); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
-class TestAboutBox : public QObject {
+class TestAboutBox : public QObject
+{
     Q_OBJECT
 
-    static QStringList labelTexts(const QWidget& box)
+    static QStringList labelTexts(const QWidget &box)
     {
         QStringList texts;
-        for (const QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        for (const QLabel *label : box.findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
             if (label->pixmap().isNull())
                 texts << label->text();
         return texts;
@@ -69,7 +70,7 @@ private slots:
         QCOMPARE(texts[5], QStringLiteral("https://vantreo.example/brevolo"));
         QCOMPARE(texts[6], QStringLiteral("E-mail:"));
         QCOMPARE(texts[7], QStringLiteral("brevolo@vantreo.example"));
-        const auto* ok = box.findChild<QPushButton*>();
+        const auto *ok = box.findChild<QPushButton *>();
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         // As designed at the default font: 75 x 25 at 96 pixels from the left of a box 264 wide (in the middle).
         QCOMPARE(ok->geometry(), QRect(96 + (box.width() - 264) / 2, 168, 75, 25));
@@ -83,7 +84,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("points");
-        const char* const names[LanguageCount] = {"English", "Czech",  "German",  "Spanish",
+        const char *const names[LanguageCount] = {"English",    "Czech",  "German",  "Spanish",
                                                   "Portuguese", "French", "Italian", "Russian"};
         for (int language = 0; language < LanguageCount; ++language)
             QTest::newRow(names[language]) << language << 0;
@@ -99,7 +100,8 @@ private slots:
         QFETCH(int, points);
         // The larger font stays until the checks are done: set back at once, it would reach the box's controls
         // too, and their sizes would be checked against the default font.
-        struct RestoredFont {
+        struct RestoredFont
+        {
             const QFont font = QApplication::font();
             ~RestoredFont() { QApplication::setFont(font); }
         } applicationFont;
@@ -118,41 +120,50 @@ private slots:
         QCOMPARE(box.maximumSize(), box.size());
         QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
-        const QList<QWidget*> controls = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> controls = box.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         QCOMPARE(controls.size(), 10);
-        for (const QWidget* control : controls) {
-            const QString name = control->metaObject()->className() + QStringLiteral(" '%1'").arg(
-                qobject_cast<const QLabel*>(control) ? static_cast<const QLabel*>(control)->text() : QString());
+        for (const QWidget *control : controls) {
+            const QString name = control->metaObject()->className()
+                    + QStringLiteral(" '%1'").arg(qobject_cast<const QLabel *>(control)
+                                                          ? static_cast<const QLabel *>(control)->text()
+                                                          : QString());
             QVERIFY2(box.rect().contains(control->geometry()),
-                     qPrintable(name + QStringLiteral(" at %1,%2 %3x%4 leaves the box of %5x%6")
-                                           .arg(control->x()).arg(control->y()).arg(control->width())
-                                           .arg(control->height()).arg(box.width()).arg(box.height())));
+                     qPrintable(name
+                                + QStringLiteral(" at %1,%2 %3x%4 leaves the box of %5x%6")
+                                          .arg(control->x())
+                                          .arg(control->y())
+                                          .arg(control->width())
+                                          .arg(control->height())
+                                          .arg(box.width())
+                                          .arg(box.height())));
             // A label as wide as its text: nothing of it is cut.
-            if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
+            if (const auto *label = qobject_cast<const QLabel *>(control); label && label->pixmap().isNull())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
             // The button at least as designed (75 x 25), and its text whole inside what the style draws it in.
-            if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            if (const auto *button = qobject_cast<const QPushButton *>(control)) {
                 QVERIFY(button->width() >= 75 && button->height() >= 25);
                 QStyleOptionButton option;
                 option.initFrom(button);
                 option.text = button->text();
                 const QSize inside =
-                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+                        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
                 const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
                 QVERIFY2(inside.width() >= text.width() && inside.height() >= text.height(),
                          qPrintable(QStringLiteral("the button shows %1x%2 of a text of %3x%4")
-                                        .arg(inside.width()).arg(inside.height())
-                                        .arg(text.width()).arg(text.height())));
+                                            .arg(inside.width())
+                                            .arg(inside.height())
+                                            .arg(text.width())
+                                            .arg(text.height())));
             }
-            for (const QWidget* other : controls)
+            for (const QWidget *other : controls)
                 QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
                          qPrintable(name + QStringLiteral(" overlaps ") + other->metaObject()->className()));
         }
         // Each caption ("Web:", "E-mail:") and the link after it on its row.
-        const QList<LinkLabel*> links = box.findChildren<LinkLabel*>();
+        const QList<LinkLabel *> links = box.findChildren<LinkLabel *>();
         QCOMPARE(links.size(), 2);
-        for (const LinkLabel* link : links) {
-            for (const QLabel* caption : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        for (const LinkLabel *link : links) {
+            for (const QLabel *caption : box.findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
                 if (caption == link || caption->y() != link->y())
                     continue;
                 QVERIFY2(link->x() - (caption->x() + caption->width()) >= 6,
@@ -172,7 +183,7 @@ private slots:
     {
         QFETCH(int, key);
         TFAbout box;
-        QTimer::singleShot(0, &box, [&] { QTest::keyClick(box.findChild<QPushButton*>(), Qt::Key(key)); });
+        QTimer::singleShot(0, &box, [&] { QTest::keyClick(box.findChild<QPushButton *>(), Qt::Key(key)); });
         box.exec();
         QVERIFY(!box.isVisible());
     }
@@ -200,11 +211,11 @@ private slots:
         QFETCH(QString, opened);
         TFAbout box;
         UrlRecorder recorder;
-        for (const char* scheme : {"https", "mailto"})
+        for (const char *scheme : {"https", "mailto"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
-        QLabel* label = box.findChildren<LinkLabel*>().at(link);
+        QLabel *label = box.findChildren<LinkLabel *>().at(link);
         QTest::mouseClick(label, Qt::MouseButton(button), {}, QPoint(3, 3));
-        for (const char* scheme : {"https", "mailto"})
+        for (const char *scheme : {"https", "mailto"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
         QCOMPARE(recorder.urls, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     }

@@ -7,7 +7,8 @@
 using namespace PxDialogs;
 using F_Brev::MainStrings;
 
-class TestLanguages : public QObject {
+class TestLanguages : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -18,24 +19,36 @@ private slots:
         QTest::addColumn<QString>("startCaption");
         QTest::addColumn<QString>("alertMessage");
         QTest::addColumn<QString>("aboutCaption");
-        QTest::newRow("Brazilian Portuguese")
-            << QByteArray("pt_BR.UTF-8") << int(Portuguese) << "Start" << "Your tea is prepared" << "Sobre programa";
-        QTest::newRow("English") << QByteArray("en_US.UTF-8") << int(English) << "Start" << "Your tea is prepared"
+        QTest::newRow("Brazilian Portuguese") << QByteArray("pt_BR.UTF-8") << int(Portuguese) << "Start"
+                                              << "Your tea is prepared"
+                                              << "Sobre programa";
+        QTest::newRow("English") << QByteArray("en_US.UTF-8") << int(English) << "Start"
+                                 << "Your tea is prepared"
                                  << "About";
-        QTest::newRow("Polish") << QByteArray("pl_PL.UTF-8") << int(English) << "Start" << "Your tea is prepared"
+        QTest::newRow("Polish") << QByteArray("pl_PL.UTF-8") << int(English) << "Start"
+                                << "Your tea is prepared"
                                 << "About";
         QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << int(English) << "Start"
-                                  << "Your tea is prepared" << "About";
-        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << int(Russian) << "Старт" << "Ваш чай готов"
+                                  << "Your tea is prepared"
+                                  << "About";
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << int(Russian) << "Старт"
+                                 << "Ваш чай готов"
                                  << "О программе";
-        QTest::newRow("Czech") << QByteArray("cs_CZ.UTF-8") << int(Czech) << "Start" << "Váš čaj je připraven"
+        QTest::newRow("Czech") << QByteArray("cs_CZ.UTF-8") << int(Czech) << "Start"
+                               << "Váš čaj je připraven"
                                << "O programu";
         QTest::newRow("Austrian German") << QByteArray("de_AT.UTF-8") << int(German) << "Start"
-                                         << "Ihr Tee ist fertig" << "Über das Programm";
-        QTest::newRow("Italian") << QByteArray("it_IT") << int(Italian) << "Start" << "Il suo tè è pronto"
+                                         << "Ihr Tee ist fertig"
+                                         << "Über das Programm";
+        QTest::newRow("Italian") << QByteArray("it_IT") << int(Italian) << "Start"
+                                 << "Il suo tè è pronto"
                                  << "Sul programma";
-        QTest::newRow("C") << QByteArray("C") << int(English) << "Start" << "Your tea is prepared" << "About";
-        QTest::newRow("unset") << QByteArray() << int(English) << "Start" << "Your tea is prepared" << "About";
+        QTest::newRow("C") << QByteArray("C") << int(English) << "Start"
+                           << "Your tea is prepared"
+                           << "About";
+        QTest::newRow("unset") << QByteArray() << int(English) << "Start"
+                               << "Your tea is prepared"
+                               << "About";
     }
 
     void pickLanguage()
@@ -74,7 +87,8 @@ private slots:
             for (int entry = 0; entry < F_Brev::MainStringCount; ++entry)
                 QVERIFY(!QString::fromUtf16(MainStrings[language][entry]).isEmpty());
             if (language != English)
-                QVERIFY(QString::fromUtf16(DialogStrings[language][2]) != QString::fromUtf16(DialogStrings[English][2]));
+                QVERIFY(QString::fromUtf16(DialogStrings[language][2])
+                        != QString::fromUtf16(DialogStrings[English][2]));
             QCOMPARE(QString::fromUtf16(DialogStrings[language][3]), QString::fromUtf16(DialogStrings[English][3]));
         }
         QCOMPARE(QString::fromUtf16(MainStrings[German][1]), QStringLiteral("Stopp"));

@@ -32,8 +32,7 @@ private slots:
         const QColor lightBlue(0x3d, 0xae, 0xe9);
         QTest::newRow("light window: blue") << QColor(0xef, 0xef, 0xef) << QColor(0, 0, 0xc0) << false << blue;
         QTest::newRow("white window: blue") << QColor(Qt::white) << lightBlue << false << blue;
-        QTest::newRow("dark window: the palette's link") << QColor(0x35, 0x35, 0x35) << lightBlue << false
-                                                         << lightBlue;
+        QTest::newRow("dark window: the palette's link") << QColor(0x35, 0x35, 0x35) << lightBlue << false << lightBlue;
         QTest::newRow("black window: the palette's link") << QColor(Qt::black) << lightBlue << false << lightBlue;
         QTest::newRow("dark theme chosen later") << QColor(0x2a, 0x2e, 0x32) << lightBlue << true << lightBlue;
         QTest::newRow("light theme chosen later") << QColor(0xf0, 0xf0, 0xf0) << lightBlue << true << blue;

@@ -10,7 +10,8 @@
 
 using namespace PxUtils;
 
-class TestPxUtils : public QObject {
+class TestPxUtils : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -18,13 +19,20 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("four parts") << "2.1.15.35" << "2.1";
-        QTest::newRow("two parts") << "2.1" << "2.1";
-        QTest::newRow("one part") << "7" << "7";
-        QTest::newRow("trailing dot kept") << "2." << "2.";
-        QTest::newRow("leading dot") << ".5.6" << ".5";
-        QTest::newRow("two dots together") << "2..1" << "2.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("four parts") << "2.1.15.35"
+                                    << "2.1";
+        QTest::newRow("two parts") << "2.1"
+                                   << "2.1";
+        QTest::newRow("one part") << "7"
+                                  << "7";
+        QTest::newRow("trailing dot kept") << "2."
+                                           << "2.";
+        QTest::newRow("leading dot") << ".5.6"
+                                     << ".5";
+        QTest::newRow("two dots together") << "2..1"
+                                           << "2.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void shortVersion()
@@ -61,27 +69,35 @@ private slots:
         QCOMPARE(NonSwitchParam(arguments, index), expected);
     }
 
-    void nonSwitchParam_ofThisProcess()
-    {
-        QCOMPARE(NonSwitchParam(0), QCoreApplication::arguments().first());
-    }
+    void nonSwitchParam_ofThisProcess() { QCOMPARE(NonSwitchParam(0), QCoreApplication::arguments().first()); }
 
     void shellOpen_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("passedOn"); // empty: nothing reaches the desktop
-        QTest::newRow("web address") << "https://vantreo.example/brevolo" << "https://vantreo.example/brevolo";
-        QTest::newRow("plain http") << "http://vantreo.example" << "http://vantreo.example";
-        QTest::newRow("mail") << "mailto:brevolo@vantreo.example" << "mailto:brevolo@vantreo.example";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("three blanks") << "   " << "";
+        QTest::newRow("web address") << "https://vantreo.example/brevolo"
+                                     << "https://vantreo.example/brevolo";
+        QTest::newRow("plain http") << "http://vantreo.example"
+                                    << "http://vantreo.example";
+        QTest::newRow("mail") << "mailto:brevolo@vantreo.example"
+                              << "mailto:brevolo@vantreo.example";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("three blanks") << "   "
+                                      << "";
         QTest::newRow("control characters") << QString("\t\r\n\x01 ") << "";
-        QTest::newRow("leading blanks are not trimmed") << "  https://vantreo.example" << "";
-        QTest::newRow("local program") << "/bin/sh" << "";
-        QTest::newRow("file URL") << "file:///usr/bin/xterm" << "";
-        QTest::newRow("relative file") << "brevolo.desktop" << "";
-        QTest::newRow("other scheme") << "javascript:alert(1)" << "";
-        QTest::newRow("web without host") << "https:///etc/passwd" << "";
+        QTest::newRow("leading blanks are not trimmed") << "  https://vantreo.example"
+                                                        << "";
+        QTest::newRow("local program") << "/bin/sh"
+                                       << "";
+        QTest::newRow("file URL") << "file:///usr/bin/xterm"
+                                  << "";
+        QTest::newRow("relative file") << "brevolo.desktop"
+                                       << "";
+        QTest::newRow("other scheme") << "javascript:alert(1)"
+                                      << "";
+        QTest::newRow("web without host") << "https:///etc/passwd"
+                                          << "";
     }
 
     void shellOpen()
@@ -89,7 +105,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, passedOn);
         QStringList opened;
-        const auto recorder = [&](const QUrl& url) {
+        const auto recorder = [&](const QUrl &url) {
             opened << url.toString();
             return true;
         };
@@ -99,7 +115,7 @@ private slots:
 
     void shellOpen_reportsTheDesktopsRefusal()
     {
-        QVERIFY(!ShellOpen(QStringLiteral("https://vantreo.example"), [](const QUrl&) { return false; }));
+        QVERIFY(!ShellOpen(QStringLiteral("https://vantreo.example"), [](const QUrl &) { return false; }));
     }
 
     void fileVersionString()
@@ -151,7 +167,7 @@ private slots:
             QTRY_VERIFY(other.isActiveWindow());
         }
         int requests = 0;
-        const auto count = [&](QWidget* asking) {
+        const auto count = [&](QWidget *asking) {
             QCOMPARE(asking, &window);
             ++requests;
         };
@@ -159,7 +175,7 @@ private slots:
         ForceWindowToFront(&window, count, std::chrono::milliseconds(100));
         QCOMPARE(requests, 0);
         // The request lives as the window's child until it has done its work: the focus came, or the wait ended.
-        const QPointer<QObject> request = window.findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+        const QPointer<QObject> request = window.findChild<QObject *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(request);
         QTRY_VERIFY(!request);
         QCOMPARE(window.isActiveWindow(), acceptsFocus);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-inline BrevoloDisplay::Pipeline::IndicatorState mainWindowDisplay(const QString& text = QStringLiteral("00:00"))
+inline BrevoloDisplay::Pipeline::IndicatorState mainWindowDisplay(const QString &text = QStringLiteral("00:00"))
 {
     BrevoloDisplay::Pipeline::IndicatorState state;
     state.SignNumber = 5;

@@ -18,7 +18,7 @@ using Random = SeededRandom;
 enum class Shape { convex, concave, selfIntersecting, degenerate };
 
 // `count` corners around (0, 0) within `reach` pixels.
-QPolygon randomPolygon(Random& random, Shape shape, int reach)
+QPolygon randomPolygon(Random &random, Shape shape, int reach)
 {
     const int count = random.between(3, 12);
     QPolygon polygon;
@@ -68,13 +68,13 @@ QPolygon randomPolygon(Random& random, Shape shape, int reach)
 }
 
 // A random whole-pixel move, kept inside `limit` on both axes.
-QPoint randomMove(Random& random, int limit)
+QPoint randomMove(Random &random, int limit)
 {
     return {random.between(-limit, limit), random.between(-limit, limit)};
 }
 
 // The corners, for a failure message.
-inline QString describe(const QPolygon& polygon)
+inline QString describe(const QPolygon &polygon)
 {
     QStringList corners;
     for (QPoint p : polygon)

@@ -7,9 +7,9 @@
 #include <QScreen>
 
 // The first screen whose device pixel ratio is `ratio`, or null when the platform has none.
-inline QScreen* screenOfRatio(qreal ratio)
+inline QScreen *screenOfRatio(qreal ratio)
 {
-    for (QScreen* screen : QGuiApplication::screens())
+    for (QScreen *screen : QGuiApplication::screens())
         if (screen->devicePixelRatio() == ratio)
             return screen;
     return nullptr;

@@ -14,9 +14,10 @@ inline constexpr int randomCaseDivisor = 10;
 inline constexpr int randomCaseDivisor = 1;
 #endif
 
-class SeededRandom {
+class SeededRandom
+{
 public:
-    explicit SeededRandom(std::uint64_t seed) : m_state(seed) {}
+    explicit SeededRandom(std::uint64_t seed) : m_state(seed) { }
 
     std::uint64_t next()
     {
@@ -27,10 +28,7 @@ public:
     }
 
     // A whole number from `low` to `high`, both included.
-    int between(int low, int high)
-    {
-        return low + int(next() % std::uint64_t(std::int64_t(high) - low + 1));
-    }
+    int between(int low, int high) { return low + int(next() % std::uint64_t(std::int64_t(high) - low + 1)); }
 
 private:
     std::uint64_t m_state;

@@ -35,7 +35,6 @@ void operator delete(void *p, std::size_t) noexcept
     std::free(p);
 }
 
-
 class TestCellAllocation : public QObject
 {
     Q_OBJECT

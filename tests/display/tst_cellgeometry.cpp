@@ -9,7 +9,6 @@
 using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
-
 class TestCellGeometry : public QObject
 {
     Q_OBJECT
@@ -38,10 +37,9 @@ private slots:
 namespace {
 
 // Exact comparison: QCOMPARE compares doubles fuzzily, and these values decide whole pixels.
-#define COMPARE_EXACTLY(actual, expected)                                                               \
-    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("%1 instead of %2")                        \
-                                                    .arg(actual, 0, 'g', 17)                              \
-                                                    .arg(expected, 0, 'g', 17)))
+#define COMPARE_EXACTLY(actual, expected)                                                                              \
+  QVERIFY2((actual) == (expected),                                                                                     \
+           qPrintable(QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
 
 const TRect kCell{0, 0, 40, 64};
 

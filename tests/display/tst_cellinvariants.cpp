@@ -10,7 +10,6 @@
 using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
-
 class TestCellInvariants : public QObject
 {
     Q_OBJECT
@@ -26,11 +25,7 @@ namespace {
 class PolygonCursor
 {
 public:
-    PolygonCursor(const Tpoints &points, const Tintegers &vertex)
-        : m_points(points)
-        , m_vertex(vertex)
-    {
-    }
+    PolygonCursor(const Tpoints &points, const Tintegers &vertex) : m_points(points), m_vertex(vertex) { }
 
     // Whether the next polygon equals `expected`; moves past it.
     bool takeEqual(std::span<const TPoint> expected)
@@ -63,14 +58,13 @@ void TestCellInvariants::everyElementOnceInElementOrder_data()
     QTest::addColumn<bool>("widened");
 
     const std::pair<TQvIndicatorKind, const char *> kinds[] = {
-        {ik7segment, "ik7segment"}, {ik5x7matrix, "ik5x7matrix"}, {ik9segment, "ik9segment"}};
+            {ik7segment, "ik7segment"}, {ik5x7matrix, "ik5x7matrix"}, {ik9segment, "ik9segment"}};
     const std::pair<TQvIndicatorStyle, const char *> styles[] = {
-        {isThin, "isThin"}, {isNormal, "isNormal"}, {isThick, "isThick"}};
+            {isThin, "isThin"}, {isNormal, "isNormal"}, {isThick, "isThick"}};
     for (const auto &[kind, kindName] : kinds) {
         for (const auto &[style, styleName] : styles) {
             for (bool widened : {false, true}) {
-                QTest::addRow("%s %s%s", kindName, styleName, widened ? " widened" : "")
-                    << kind << style << widened;
+                QTest::addRow("%s %s%s", kindName, styleName, widened ? " widened" : "") << kind << style << widened;
             }
         }
     }
@@ -104,13 +98,13 @@ void TestCellInvariants::everyElementOnceInElementOrder()
             BuildCell(params, cell, character, point, out);
 
             const QByteArray where = QStringLiteral("cell %1 x %2 at (%3, %4), U+%5, point %6")
-                                         .arg(width)
-                                         .arg(height)
-                                         .arg(left)
-                                         .arg(top)
-                                         .arg(int(character), 4, 16, QLatin1Char('0'))
-                                         .arg(point)
-                                         .toLatin1();
+                                             .arg(width)
+                                             .arg(height)
+                                             .arg(left)
+                                             .arg(top)
+                                             .arg(int(character), 4, 16, QLatin1Char('0'))
+                                             .arg(point)
+                                             .toLatin1();
             QVERIFY2(std::size_t(out.BlackN) + std::size_t(out.GrayN) == elements, where);
             QVERIFY2(out.blackVertex.size() == std::size_t(out.BlackN), where);
             QVERIFY2(out.grayVertex.size() == std::size_t(out.GrayN), where);

@@ -7,7 +7,6 @@
 using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
-
 class TestCharacterPatterns : public QObject
 {
     Q_OBJECT
@@ -107,7 +106,7 @@ void TestCharacterPatterns::segmentPattern_data()
         for (char16_t c : {u'.', u','}) {
             for (bool point : {false, true}) {
                 QTest::addRow("%s '%c'%s", name, char(c), point ? " with point" : "")
-                    << kind << c << point << onlyPoint;
+                        << kind << c << point << onlyPoint;
             }
         }
     }

@@ -32,24 +32,24 @@ using BrevoloDisplay::internals;
 namespace {
 
 // A form of one plain widget holding the given widgets.
-QByteArray formHolding(const QByteArray& widgets)
+QByteArray formHolding(const QByteArray &widgets)
 {
-    return R"(<ui version="4.0"><class>Form</class><widget class="QWidget" name="Form">)" + widgets +
-           "</widget></ui>";
+    return R"(<ui version="4.0"><class>Form</class><widget class="QWidget" name="Form">)" + widgets + "</widget></ui>";
 }
 
-QImage rgb(const QImage& image)
+QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
 
-class TestDesignerForm : public QObject {
+class TestDesignerForm : public QObject
+{
     Q_OBJECT
 
     // A new form window of the form editor with the given contents; it is owned by the caller.
-    std::unique_ptr<QWidget> openForm(const QByteArray& contents, QDesignerFormWindowInterface*& form)
+    std::unique_ptr<QWidget> openForm(const QByteArray &contents, QDesignerFormWindowInterface *&form)
     {
         form = m_core->formWindowManager()->createFormWindow();
         std::unique_ptr<QWidget> owner(form);
@@ -63,17 +63,17 @@ class TestDesignerForm : public QObject {
         return owner;
     }
 
-    QDesignerPropertySheetExtension* sheetOf(QObject* object)
+    QDesignerPropertySheetExtension *sheetOf(QObject *object)
     {
-        return qt_extension<QDesignerPropertySheetExtension*>(m_core->extensionManager(), object);
+        return qt_extension<QDesignerPropertySheetExtension *>(m_core->extensionManager(), object);
     }
 
 private slots:
     void initTestCase()
     {
         // Designer looks for plugins in designer/ under each library path: ours only, not the system's.
-        QCoreApplication::setLibraryPaths({QFileInfo(QStringLiteral(DESIGNER_PLUGIN_PATH)).absolutePath() +
-                                           QStringLiteral("/..")});
+        QCoreApplication::setLibraryPaths(
+                {QFileInfo(QStringLiteral(DESIGNER_PLUGIN_PATH)).absolutePath() + QStringLiteral("/..")});
         QDesignerComponents::initializeResources();
         m_core.reset(QDesignerComponents::createFormEditor(nullptr));
         QDesignerComponents::initializePlugins(m_core.get());
@@ -108,11 +108,11 @@ private slots:
         QFETCH(QByteArray, scheme);
         QFETCH(uint, backColor);
         QFETCH(uint, numberForeColor);
-        QDesignerFormWindowInterface* form = nullptr;
+        QDesignerFormWindowInterface *form = nullptr;
         const std::unique_ptr<QWidget> owner =
-            openForm(formHolding(R"(<widget class="TQuelvorLiquidIndicator" name="lcd"/>)"), form);
+                openForm(formHolding(R"(<widget class="TQuelvorLiquidIndicator" name="lcd"/>)"), form);
         QVERIFY(owner);
-        auto* lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
+        auto *lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("lcd"));
         QVERIFY2(lcd, "the form editor did not create the widget through the plugin");
         QVERIFY(internals(*lcd).isLoaded());
 
@@ -121,9 +121,9 @@ private slots:
         QCOMPARE(lcd->BackColor(), backColor);
         QCOMPARE(lcd->NumberForeColor(), numberForeColor);
 
-        QDesignerPropertySheetExtension* sheet = sheetOf(lcd);
+        QDesignerPropertySheetExtension *sheet = sheetOf(lcd);
         QVERIFY(sheet);
-        for (const char* name : {"BackColor", "BevelColor", "NumberBackColor", "NumberForeColor", "NumberForeColor1"})
+        for (const char *name : {"BackColor", "BevelColor", "NumberBackColor", "NumberForeColor", "NumberForeColor1"})
             QVERIFY2(sheet->isChanged(sheet->indexOf(QString::fromLatin1(name))), name);
         // The saved form holds the scheme's colours.
         const QString saved = form->contents();
@@ -157,28 +157,28 @@ private slots:
 
         // The value the property editor hands the cursor for a chosen file, as the form editor makes it for a
         // form that names the file.
-        QDesignerFormWindowInterface* naming = nullptr;
-        const std::unique_ptr<QWidget> namingOwner = openForm(
-            formHolding("<widget class=\"TQuelvorLiquidIndicator\" name=\"named\"><property name=\"" + property +
-                        "\"><pixmap>" + file.toUtf8() + "</pixmap></property></widget>"),
-            naming);
+        QDesignerFormWindowInterface *naming = nullptr;
+        const std::unique_ptr<QWidget> namingOwner =
+                openForm(formHolding("<widget class=\"TQuelvorLiquidIndicator\" name=\"named\"><property name=\""
+                                     + property + "\"><pixmap>" + file.toUtf8() + "</pixmap></property></widget>"),
+                         naming);
         QVERIFY(namingOwner);
-        auto* named = naming->mainContainer()->findChild<TQuelvorLiquidIndicator*>();
+        auto *named = naming->mainContainer()->findChild<TQuelvorLiquidIndicator *>();
         QVERIFY(named);
-        QDesignerPropertySheetExtension* namingSheet = sheetOf(named);
+        QDesignerPropertySheetExtension *namingSheet = sheetOf(named);
         QVERIFY(namingSheet);
         const QVariant chosen = namingSheet->property(namingSheet->indexOf(name));
 
-        QDesignerFormWindowInterface* form = nullptr;
+        QDesignerFormWindowInterface *form = nullptr;
         const std::unique_ptr<QWidget> owner =
-            openForm(formHolding(R"(<widget class="TQuelvorLiquidIndicator" name="lcd"/>)"), form);
+                openForm(formHolding(R"(<widget class="TQuelvorLiquidIndicator" name="lcd"/>)"), form);
         QVERIFY(owner);
-        auto* lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
+        auto *lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("lcd"));
         QVERIFY(lcd);
         QVERIFY(lcd->property(property.constData()).value<QImage>().isNull());
         form->cursor()->setWidgetProperty(lcd, name, chosen);
         QCOMPARE(rgb(lcd->property(property.constData()).value<QImage>()), picture);
-        QDesignerPropertySheetExtension* sheet = sheetOf(lcd);
+        QDesignerPropertySheetExtension *sheet = sheetOf(lcd);
         QVERIFY(sheet && sheet->isChanged(sheet->indexOf(name)));
 
         const QString saved = form->contents();
@@ -189,10 +189,10 @@ private slots:
         QVERIFY2(afterProperty.section(QStringLiteral("</pixmap>"), 0, 0).endsWith(QStringLiteral("material.png")),
                  qPrintable(saved));
 
-        QDesignerFormWindowInterface* readBack = nullptr;
+        QDesignerFormWindowInterface *readBack = nullptr;
         const std::unique_ptr<QWidget> readBackOwner = openForm(saved.toUtf8(), readBack);
         QVERIFY(readBackOwner);
-        auto* again = readBack->mainContainer()->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("lcd"));
+        auto *again = readBack->mainContainer()->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("lcd"));
         QVERIFY(again);
         QCOMPARE(rgb(again->property(property.constData()).value<QImage>()), picture);
     }
@@ -201,10 +201,10 @@ private slots:
     // from the form (uic or QUiLoader) has it load itself.
     void widgetBoxEntry_isSavedMarked()
     {
-        QDesignerCustomWidgetInterface* entry = nullptr;
-        for (QObject* instance : m_core->pluginInstances())
-            if (auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(instance))
-                for (QDesignerCustomWidgetInterface* widget : collection->customWidgets())
+        QDesignerCustomWidgetInterface *entry = nullptr;
+        for (QObject *instance : m_core->pluginInstances())
+            if (auto *collection = qobject_cast<QDesignerCustomWidgetCollectionInterface *>(instance))
+                for (QDesignerCustomWidgetInterface *widget : collection->customWidgets())
                     if (widget->name() == QLatin1String("TQuelvorLiquidIndicator"))
                         entry = widget;
         QVERIFY2(entry, "the form editor did not load the plugin");
@@ -216,13 +216,13 @@ private slots:
         QVERIFY(start >= 0 && last > start);
         const qsizetype end = last + closing.size();
 
-        QDesignerFormWindowInterface* form = nullptr;
+        QDesignerFormWindowInterface *form = nullptr;
         const std::unique_ptr<QWidget> owner = openForm(formHolding(dom.mid(start, end - start).toUtf8()), form);
         QVERIFY(owner);
-        QVERIFY(form->mainContainer()->findChild<TQuelvorLiquidIndicator*>());
+        QVERIFY(form->mainContainer()->findChild<TQuelvorLiquidIndicator *>());
         const QString saved = form->contents();
         const QString mark = QStringLiteral("<property name=\"%1\" stdset=\"0\">")
-                                 .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
+                                     .arg(QLatin1String(TQuelvorLiquidIndicator::ReadFromForm));
         QVERIFY2(saved.contains(mark), qPrintable(saved));
         QVERIFY2(saved.mid(saved.indexOf(mark) + mark.size()).trimmed().startsWith(QStringLiteral("<bool>true</bool>")),
                  qPrintable(saved));

@@ -29,23 +29,23 @@ namespace {
 // one among the library paths.
 const QString pluginFile = QFileInfo(QStringLiteral(DESIGNER_PLUGIN_PATH)).absoluteFilePath();
 
-QDesignerCustomWidgetInterface* indicatorInterface(QPluginLoader& loader)
+QDesignerCustomWidgetInterface *indicatorInterface(QPluginLoader &loader)
 {
-    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    auto *collection = qobject_cast<QDesignerCustomWidgetCollectionInterface *>(loader.instance());
     if (!collection || collection->customWidgets().size() != 1)
         return nullptr;
     return collection->customWidgets().first();
 }
 
 // A loader that sees our plugin only, not whatever Qt's own designer folder holds.
-void useOnlyOurPlugin(QUiLoader& loader)
+void useOnlyOurPlugin(QUiLoader &loader)
 {
     loader.clearPluginPaths();
     loader.addPluginPath(QFileInfo(pluginFile).absolutePath());
 }
 
 // A form built through our plugin; null when the loader does not know the widget or cannot read the form.
-std::unique_ptr<QWidget> loadForm(QIODevice* device)
+std::unique_ptr<QWidget> loadForm(QIODevice *device)
 {
     QUiLoader loader;
     useOnlyOurPlugin(loader);
@@ -58,7 +58,7 @@ std::unique_ptr<QWidget> loadForm(QIODevice* device)
 }
 
 // One of the committed forms, built through our plugin.
-std::unique_ptr<QWidget> loadFormFile(const QString& name)
+std::unique_ptr<QWidget> loadFormFile(const QString &name)
 {
     QFile file(QStringLiteral(BREVOLO_SOURCE_DIR "/tests/display/forms/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,7 +73,7 @@ std::unique_ptr<QWidget> loadDesignedForm()
 }
 
 // The entry Designer drops onto a form, as a form of its own.
-QByteArray defaultEntryForm(QDesignerCustomWidgetInterface* widget)
+QByteArray defaultEntryForm(QDesignerCustomWidgetInterface *widget)
 {
     QString dom = widget->domXml();
     dom.replace(QStringLiteral("<ui language=\"c++\">"),
@@ -85,7 +85,7 @@ QByteArray defaultEntryForm(QDesignerCustomWidgetInterface* widget)
 // How a program comes by a display: from a form compiled by uic, read by QUiLoader, or made in code.
 enum class Builder { uic, loader, designerEntry, code };
 
-std::unique_ptr<QWidget> buildForm(Builder builder, const QString& formFile)
+std::unique_ptr<QWidget> buildForm(Builder builder, const QString &formFile)
 {
     switch (builder) {
     case Builder::uic: {
@@ -98,7 +98,7 @@ std::unique_ptr<QWidget> buildForm(Builder builder, const QString& formFile)
         return loadFormFile(formFile);
     case Builder::designerEntry: {
         QPluginLoader plugin(pluginFile);
-        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        QDesignerCustomWidgetInterface *widget = indicatorInterface(plugin);
         if (!widget)
             return nullptr;
         QByteArray bytes = defaultEntryForm(widget);
@@ -107,7 +107,7 @@ std::unique_ptr<QWidget> buildForm(Builder builder, const QString& formFile)
     }
     case Builder::code: {
         auto form = std::make_unique<QWidget>();
-        auto* lcd = new TQuelvorLiquidIndicator(form.get());
+        auto *lcd = new TQuelvorLiquidIndicator(form.get());
         lcd->setGeometry(8, 8, 193, 65);
         lcd->setIndicatorWidth(193);
         lcd->setIndicatorHeight(65);
@@ -117,7 +117,7 @@ std::unique_ptr<QWidget> buildForm(Builder builder, const QString& formFile)
     return nullptr;
 }
 
-QImage rgb(const QImage& image)
+QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -126,7 +126,8 @@ QImage rgb(const QImage& image)
 
 Q_DECLARE_METATYPE(Builder)
 
-class TestDesignerPlugin : public QObject {
+class TestDesignerPlugin : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -136,7 +137,7 @@ private slots:
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
         QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
                  QStringLiteral(QDesignerCustomWidgetCollectionInterface_iid));
-        QDesignerCustomWidgetInterface* widget = indicatorInterface(loader);
+        QDesignerCustomWidgetInterface *widget = indicatorInterface(loader);
         QVERIFY(widget);
         QCOMPARE(widget->name(), QStringLiteral("TQuelvorLiquidIndicator"));
         QCOMPARE(widget->group(), QStringLiteral("Display Widgets"));
@@ -158,13 +159,13 @@ private slots:
     void defaultEntry_buildsThroughTheLoader()
     {
         QPluginLoader plugin(pluginFile);
-        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        QDesignerCustomWidgetInterface *widget = indicatorInterface(plugin);
         QVERIFY(widget);
         QByteArray bytes = defaultEntryForm(widget);
         QBuffer buffer(&bytes);
         std::unique_ptr<QWidget> form = loadForm(&buffer);
         QVERIFY(form);
-        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("indicator"));
+        auto *lcd = form->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("indicator"));
         QVERIFY(lcd);
         QCOMPARE(lcd->Indicatorstring(), QStringLiteral("12:34"));
         QCOMPARE(lcd->IndicatorKind(), ik9segment);
@@ -193,7 +194,7 @@ private slots:
         QFETCH(QByteArray, property);
         QFETCH(QVariant, stored);
         const std::unique_ptr<QWidget> form = loadDesignedForm();
-        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
+        auto *lcd = form ? form->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
         QCOMPARE(lcd->property(property.constData()), stored);
     }
@@ -203,7 +204,7 @@ private slots:
     void loadedForm_turnsOnLoaded()
     {
         const std::unique_ptr<QWidget> form = loadDesignedForm();
-        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>(QStringLiteral("clock")) : nullptr;
+        auto *lcd = form ? form->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
         QVERIFY(!internals(*lcd).isLoaded());
         QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
@@ -224,10 +225,10 @@ private slots:
         QTest::addColumn<bool>("loadsItself");
         QTest::newRow("marked form compiled by uic") << Builder::uic << QString() << true;
         QTest::newRow("marked form read by QUiLoader")
-            << Builder::loader << QStringLiteral("self_loading_indicator.ui") << true;
+                << Builder::loader << QStringLiteral("self_loading_indicator.ui") << true;
         QTest::newRow("Designer's new entry read by QUiLoader") << Builder::designerEntry << QString() << true;
-        QTest::newRow("form saved before the mark") << Builder::loader << QStringLiteral("designed_indicator.ui")
-                                                    << false;
+        QTest::newRow("form saved before the mark")
+                << Builder::loader << QStringLiteral("designed_indicator.ui") << false;
         QTest::newRow("made in code") << Builder::code << QString() << false;
     }
 
@@ -238,7 +239,7 @@ private slots:
         QFETCH(bool, loadsItself);
         const std::unique_ptr<QWidget> form = buildForm(builder, formFile);
         QVERIFY(form);
-        auto* lcd = form->findChild<TQuelvorLiquidIndicator*>();
+        auto *lcd = form->findChild<TQuelvorLiquidIndicator *>();
         QVERIFY(lcd);
         QCOMPARE(internals(*lcd).isLoaded(), loadsItself);
         form->show();
@@ -302,7 +303,7 @@ private slots:
     {
         QFETCH(Builder, builder);
         const std::unique_ptr<QWidget> form = buildForm(builder, QStringLiteral("self_loading_indicator.ui"));
-        auto* lcd = form ? form->findChild<TQuelvorLiquidIndicator*>() : nullptr;
+        auto *lcd = form ? form->findChild<TQuelvorLiquidIndicator *>() : nullptr;
         QVERIFY(lcd);
         const QImage picture(QStringLiteral(":/forms/material_checker.xpm"));
         QCOMPARE(picture.size(), QSize(4, 4));
@@ -325,14 +326,14 @@ private slots:
         QFETCH(bool, inDesigner);
         QFETCH(uint, backColor);
         QPluginLoader plugin(pluginFile);
-        QDesignerCustomWidgetInterface* widget = indicatorInterface(plugin);
+        QDesignerCustomWidgetInterface *widget = indicatorInterface(plugin);
         QVERIFY(widget);
         QDesignerFormEditorInterface core;
         if (inDesigner && !widget->isInitialized())
             widget->initialize(&core);
         QCOMPARE(widget->isInitialized(), inDesigner);
         QWidget parent;
-        auto* lcd = qobject_cast<TQuelvorLiquidIndicator*>(widget->createWidget(&parent));
+        auto *lcd = qobject_cast<TQuelvorLiquidIndicator *>(widget->createWidget(&parent));
         QVERIFY(lcd);
         QCOMPARE(QString::fromLatin1(lcd->metaObject()->className()), widget->name());
         QCOMPARE(internals(*lcd).isLoaded(), inDesigner);

@@ -20,7 +20,7 @@ using namespace BrevoloDisplay::Pipeline;
 namespace {
 
 // The main window's display, turned and in a transparency mode.
-IndicatorState mainDisplay(const QString& text, std::int32_t angle, TQvTransparentMode mode)
+IndicatorState mainDisplay(const QString &text, std::int32_t angle, TQvTransparentMode mode)
 {
     IndicatorState state = mainWindowDisplay(text);
     state.IndicatorAngle = angle;
@@ -28,7 +28,7 @@ IndicatorState mainDisplay(const QString& text, std::int32_t angle, TQvTranspare
     return state;
 }
 
-Frame render(const IndicatorState& state, QSize control, qreal ratio, const FrameMaterials& materials = {})
+Frame render(const IndicatorState &state, QSize control, qreal ratio, const FrameMaterials &materials = {})
 {
     Frame frame;
     RenderFrame(state, false, control, materials, fixedPalette(), frame, ratio);
@@ -43,11 +43,11 @@ QPoint deviceCentre(int x, int y, qreal ratio)
 }
 
 // The frame's clip region as a picture of its bitmap's size, white inside; a lookup per pixel.
-QImage clipPicture(const Frame& frame)
+QImage clipPicture(const Frame &frame)
 {
     QImage picture(frame.CanvasBitmap.size(), QImage::Format_RGB32);
     picture.fill(Qt::black);
-    for (const QRect& rect : *frame.ClipRGN)
+    for (const QRect &rect : *frame.ClipRGN)
         for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), picture.height() - 1); ++y)
             for (int x = std::max(rect.left(), 0); x <= std::min(rect.right(), picture.width() - 1); ++x)
                 picture.setPixel(x, y, qRgb(255, 255, 255));
@@ -56,13 +56,13 @@ QImage clipPicture(const Frame& frame)
 
 // Whether the 3 x 3 pixels around (x, y) are one colour in the bitmap and in the clip picture: away from every
 // edge, where any resolution must show the same.
-bool awayFromEdges(const QImage& bitmap, const QImage& clip, int x, int y)
+bool awayFromEdges(const QImage &bitmap, const QImage &clip, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const QPoint p(x + dx, y + dy);
-            if (!bitmap.rect().contains(p) || bitmap.pixel(p) != bitmap.pixel(x, y) ||
-                clip.pixel(p) != clip.pixel(x, y))
+            if (!bitmap.rect().contains(p) || bitmap.pixel(p) != bitmap.pixel(x, y)
+                || clip.pixel(p) != clip.pixel(x, y))
                 return false;
         }
     return true;
@@ -70,7 +70,7 @@ bool awayFromEdges(const QImage& bitmap, const QImage& clip, int x, int y)
 
 // Whether some ratio x ratio block of the bitmap holds two colours: an edge drawn inside a logical pixel, which
 // a 1x frame scaled up never has.
-bool hasMixedBlock(const QImage& image, int ratio)
+bool hasMixedBlock(const QImage &image, int ratio)
 {
     for (int y = 0; y + ratio <= image.height(); y += ratio)
         for (int x = 0; x + ratio <= image.width(); x += ratio)
@@ -85,7 +85,8 @@ bool hasMixedBlock(const QImage& image, int ratio)
 
 Q_DECLARE_METATYPE(IndicatorState)
 
-class TestDeviceResolution : public QObject {
+class TestDeviceResolution : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(device.ClipRGN && logical.ClipRGN);
         const QRect deviceBounds = device.ClipRGN->boundingRect();
         const QRect logicalBounds = logical.ClipRGN->boundingRect();
-        for (const auto& [deviceEdge, logicalEdge] :
+        for (const auto &[deviceEdge, logicalEdge] :
              {std::pair(deviceBounds.left(), logicalBounds.left()), std::pair(deviceBounds.top(), logicalBounds.top()),
               std::pair(deviceBounds.right() + 1, logicalBounds.right() + 1),
               std::pair(deviceBounds.bottom() + 1, logicalBounds.bottom() + 1)})
@@ -173,9 +174,9 @@ private slots:
         // Rows 0 and 1 are background: the gap of 2 pixels comes before the cells.
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < control.width(); ++x)
-                for (const QPoint& d : {QPoint(0, 0), QPoint(1, 1)})
-                    QVERIFY2(device.CanvasBitmap.pixel(2 * x + d.x(), 2 * y + d.y()) ==
-                                 logical.CanvasBitmap.pixel(x, y),
+                for (const QPoint &d : {QPoint(0, 0), QPoint(1, 1)})
+                    QVERIFY2(device.CanvasBitmap.pixel(2 * x + d.x(), 2 * y + d.y())
+                                     == logical.CanvasBitmap.pixel(x, y),
                              qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
 

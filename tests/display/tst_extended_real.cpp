@@ -24,10 +24,10 @@ using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 #if defined(__x86_64__) || defined(__i386__)
-#define BREVOLO_X87_ORACLE 1
+#  define BREVOLO_X87_ORACLE 1
 static_assert(std::numeric_limits<long double>::digits == 64, "the oracle is the 80-bit extended format");
 #else
-#define BREVOLO_X87_ORACLE 0
+#  define BREVOLO_X87_ORACLE 0
 #endif
 
 namespace {
@@ -39,20 +39,20 @@ struct Parts
     std::uint64_t mantissa = 0;
     std::int32_t exponent = 0;
 
-    bool operator==(const Parts&) const = default;
+    bool operator==(const Parts &) const = default;
 };
 
-Parts partsOf(const ExtendedReal& value)
+Parts partsOf(const ExtendedReal &value)
 {
     return {value.negative(), value.mantissa(), value.exponent()};
 }
 
-QString show(const Parts& parts)
+QString show(const Parts &parts)
 {
     return QStringLiteral("%1%2 * 2^%3")
-        .arg(parts.negative ? QStringLiteral("-") : QStringLiteral("+"))
-        .arg(parts.mantissa, 16, 16, QLatin1Char('0'))
-        .arg(parts.exponent);
+            .arg(parts.negative ? QStringLiteral("-") : QStringLiteral("+"))
+            .arg(parts.mantissa, 16, 16, QLatin1Char('0'))
+            .arg(parts.exponent);
 }
 
 std::uint64_t bitsOf(double value)
@@ -84,7 +84,7 @@ struct Term
     std::int64_t integer = 0;
 };
 
-ExtendedReal portable(const Term& term)
+ExtendedReal portable(const Term &term)
 {
     return term.isInteger ? ExtendedReal::fromInteger(term.integer)
                           : ExtendedReal::quotient(term.x, term.numerator, term.denominator);
@@ -97,11 +97,11 @@ struct Operand
     Term term;
     std::optional<Term> plus;
 
-    Operand(Term single) : term(single) {}
-    Operand(Term first, Term second) : term(first), plus(second) {}
+    Operand(Term single) : term(single) { }
+    Operand(Term first, Term second) : term(first), plus(second) { }
 };
 
-ExtendedReal portable(const Operand& operand)
+ExtendedReal portable(const Operand &operand)
 {
     return operand.plus ? portable(operand.term) + portable(*operand.plus) : portable(operand.term);
 }
@@ -114,14 +114,14 @@ QString hex(double value)
     return QString::fromLatin1(text);
 }
 
-QString describe(const Term& term)
+QString describe(const Term &term)
 {
     if (term.isInteger)
         return QString::number(term.integer);
     return QStringLiteral("(%1 * %2) / %3").arg(int(term.numerator)).arg(hex(term.x)).arg(int(term.denominator));
 }
 
-QString describe(const Operand& operand)
+QString describe(const Operand &operand)
 {
     if (!operand.plus)
         return describe(operand.term);
@@ -130,14 +130,14 @@ QString describe(const Operand& operand)
 
 // The arithmetic as the x87 unit does it: the term's product exact in 64 bits, the quotient and the sum rounded to
 // nearest, the truncation clamped to ±2^62 first.
-long double oracle(const Term& term)
+long double oracle(const Term &term)
 {
     if (term.isInteger)
         return static_cast<long double>(term.integer);
     return (term.numerator * static_cast<long double>(term.x)) / term.denominator;
 }
 
-long double oracle(const Operand& operand)
+long double oracle(const Operand &operand)
 {
     return operand.plus ? oracle(operand.term) + oracle(*operand.plus) : oracle(operand.term);
 }
@@ -173,13 +173,13 @@ struct Tally
 
 // The first difference between the integer arithmetic and the x87 unit in the sum of the two operands, or nothing:
 // every term, every sum, the sum either way round, its truncation and its nearest double.
-QString firstDifference(const Operand& first, const Operand& second, Tally& tally)
+QString firstDifference(const Operand &first, const Operand &second, Tally &tally)
 {
-    const auto differs = [](const QString& what, const Parts& ours, const Parts& x87) {
+    const auto differs = [](const QString &what, const Parts &ours, const Parts &x87) {
         return QStringLiteral("%1: %2, x87 %3").arg(what, show(ours), show(x87));
     };
-    for (const Operand* operand : {&first, &second}) {
-        for (const Term* term : {&operand->term, operand->plus ? &*operand->plus : nullptr}) {
+    for (const Operand *operand : {&first, &second}) {
+        for (const Term *term : {&operand->term, operand->plus ? &*operand->plus : nullptr}) {
             if (!term)
                 continue;
             ++tally.terms;
@@ -221,29 +221,28 @@ struct Multiple
     std::uint8_t denominator;
 };
 constexpr Multiple cellMultiples[] = {
-    {1, 1},  {3, 2},  {2, 1},  {5, 2},  {7, 2},  {4, 1},  {11, 2}, {6, 1}, {13, 2}, {7, 1},  {0, 1},
-    {1, 2},  {-1, 2}, {1, 4},  {5, 4},  {6, 4},  {1, 3},  {-1, 3}, {2, 3}, {-2, 3}, {3, 4},  {3, 1},
-    {5, 1},
+        {1, 1},  {3, 2}, {2, 1}, {5, 2}, {7, 2}, {4, 1},  {11, 2}, {6, 1},  {13, 2}, {7, 1}, {0, 1}, {1, 2},
+        {-1, 2}, {1, 4}, {5, 4}, {6, 4}, {1, 3}, {-1, 3}, {2, 3},  {-2, 3}, {3, 4},  {3, 1}, {5, 1},
 };
 
-Multiple randomMultiple(SeededRandom& random)
+Multiple randomMultiple(SeededRandom &random)
 {
     return cellMultiples[random.next() % std::size(cellMultiples)];
 }
 
 // From 0 up to 1, 53 random bits.
-double unitFraction(SeededRandom& random)
+double unitFraction(SeededRandom &random)
 {
     return std::ldexp(static_cast<double>(random.next() >> 11), -53);
 }
 
-double randomSign(SeededRandom& random, double value)
+double randomSign(SeededRandom &random, double value)
 {
     return random.next() % 2 == 0 ? value : -value;
 }
 
 // A random double from 2^low up to 2^(high + 1), all its bits random, either sign.
-double randomMagnitude(SeededRandom& random, int low, int high)
+double randomMagnitude(SeededRandom &random, int low, int high)
 {
     return randomSign(random, std::ldexp(1 + unitFraction(random), random.between(low, high)));
 }
@@ -260,7 +259,7 @@ double nudged(double value, int steps)
 
 // A side of a cell as the cell geometry divides it: an eighth, the thickness divisors, the dot pitches. Sides up
 // to 2^33 pixels (cells come from 32-bit edges), mostly small ones, a quarter of them negative.
-Term cellTerm(SeededRandom& random)
+Term cellTerm(SeededRandom &random)
 {
     static constexpr double divisors[] = {8, 6, 5, 4.5, 7, 1, 3};
     const int bits = random.between(0, 33);
@@ -271,7 +270,6 @@ Term cellTerm(SeededRandom& random)
     return {side / divisors[random.next() % std::size(divisors)], multiple.numerator, multiple.denominator};
 }
 
-
 // The exponent of the last place of a 64-bit mantissa for this value (not zero).
 int lastPlace(long double value)
 {
@@ -280,7 +278,7 @@ int lastPlace(long double value)
     return exponent - 64;
 }
 
-std::pair<Operand, Operand> randomCase(SeededRandom& random, CaseKind kind)
+std::pair<Operand, Operand> randomCase(SeededRandom &random, CaseKind kind)
 {
     switch (kind) {
     case CaseKind::cellTerms:
@@ -359,8 +357,8 @@ std::pair<Operand, Operand> randomCase(SeededRandom& random, CaseKind kind)
         static constexpr std::int8_t numerators[] = {1, 2, 4, 5, 7};
         const std::int8_t numerator = numerators[random.next() % std::size(numerators)];
         const Term larger = random.between(0, 1) == 0
-            ? Term{randomSign(random, std::ldexp(1.0, top + random.between(63, 66))), 1, 1}
-            : Term{randomMagnitude(random, top + 63, top + 65), numerator, 3};
+                ? Term{randomSign(random, std::ldexp(1.0, top + random.between(63, 66))), 1, 1}
+                : Term{randomMagnitude(random, top + 63, top + 65), numerator, 3};
         if (random.between(0, 1) == 0)
             return {larger, smaller};
         return {smaller, larger};
@@ -403,7 +401,8 @@ std::pair<Operand, Operand> randomCase(SeededRandom& random, CaseKind kind)
 
 } // namespace
 
-class ExtendedRealTest : public QObject {
+class ExtendedRealTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -434,8 +433,8 @@ private slots:
             const QString difference = firstDifference(first, second, compared);
             if (!difference.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("case %1, %2 + %3: %4")
-                                     .arg(i)
-                                     .arg(describe(first), describe(second), difference)));
+                                         .arg(i)
+                                         .arg(describe(first), describe(second), difference)));
         }
 #else
         QSKIP("the x87 unit, the reference, exists on x86 only");
@@ -460,15 +459,15 @@ private slots:
         QTest::newRow("a third") << 1.0 << 1 << 3 << 0.0 << 0 << 1 << false << quint64(0xAAAAAAAAAAAAAAABULL) << -65
                                  << qint64(0) << 1.0 / 3;
         // 2^64 * 2/3 = 0xAAAAAAAAAAAAAAAA + 2/3, rounded up; negative numerator and x cancel.
-        QTest::newRow("two thirds of minus one, negated") << -1.0 << -2 << 3 << 0.0 << 0 << 1 << false
-                                                          << quint64(0xAAAAAAAAAAAAAAABULL) << -64 << qint64(0)
-                                                          << 2.0 / 3;
+        QTest::newRow("two thirds of minus one, negated")
+                << -1.0 << -2 << 3 << 0.0 << 0 << 1 << false << quint64(0xAAAAAAAAAAAAAAABULL) << -64 << qint64(0)
+                << 2.0 / 3;
         // 1 has last place 2^-63: half of it is a tie, and 1's mantissa is even.
         QTest::newRow("tie down to even") << 1.0 << 1 << 1 << 0x1p-64 << 1 << 1 << false
                                           << quint64(0x8000000000000000ULL) << -63 << qint64(1) << 1.0;
         // One and a half last places: between 1 + 2^-63 (odd) and 1 + 2^-62 (even).
-        QTest::newRow("tie up to even") << 1.0 << 1 << 1 << 0x3p-64 << 1 << 1 << false
-                                        << quint64(0x8000000000000002ULL) << -63 << qint64(1) << 1.0;
+        QTest::newRow("tie up to even") << 1.0 << 1 << 1 << 0x3p-64 << 1 << 1 << false << quint64(0x8000000000000002ULL)
+                                        << -63 << qint64(1) << 1.0;
         // Below 1 the last place is 2^-64: 1 - 2^-65 lies between 0xFF..FF (odd) and 1 (even).
         QTest::newRow("tie across a power of two") << 1.0 << 1 << 1 << -0x1p-65 << 1 << 1 << false
                                                    << quint64(0x8000000000000000ULL) << -63 << qint64(1) << 1.0;
@@ -477,29 +476,27 @@ private slots:
         QTest::newRow("a corner just below a pixel") << 4.0 << 11 << 2 << 16.0 / 3 << 6 << 4 << false
                                                      << quint64(0xEFFFFFFFFFFFFF00ULL) << -59 << qint64(29) << 30.0;
         QTest::newRow("negative truncates toward zero") << -31.0 << 1 << 4 << 0.0 << 0 << 1 << true
-                                                        << quint64(0xF800000000000000ULL) << -61 << qint64(-7)
-                                                        << -7.75;
+                                                        << quint64(0xF800000000000000ULL) << -61 << qint64(-7) << -7.75;
         QTest::newRow("held at 2^62") << 0x1p63 << 1 << 1 << 1.0 << 3 << 1 << false << quint64(0x8000000000000003ULL)
                                       << 0 << (qint64(1) << 62) << 0x1p63;
-        QTest::newRow("held at -2^62") << -0x1p70 << 3 << 1 << 0.0 << 0 << 1 << true
-                                       << quint64(0xC000000000000000ULL) << 8 << -(qint64(1) << 62) << -0x3p70;
+        QTest::newRow("held at -2^62") << -0x1p70 << 3 << 1 << 0.0 << 0 << 1 << true << quint64(0xC000000000000000ULL)
+                                       << 8 << -(qint64(1) << 62) << -0x3p70;
         // Half a double's last place above 1, then one and a half: ties to even in double precision.
         QTest::newRow("double tie down") << 1.0 << 1 << 1 << 0x1p-53 << 1 << 1 << false
                                          << quint64(0x8000000000000400ULL) << -63 << qint64(1) << 1.0;
-        QTest::newRow("double tie up") << 1.0 << 1 << 1 << 0x3p-53 << 1 << 1 << false
-                                       << quint64(0x8000000000000C00ULL) << -63 << qint64(1) << 1.0 + 0x1p-51;
+        QTest::newRow("double tie up") << 1.0 << 1 << 1 << 0x3p-53 << 1 << 1 << false << quint64(0x8000000000000C00ULL)
+                                       << -63 << qint64(1) << 1.0 + 0x1p-51;
         // Below the normal doubles the last place stays 2^-1074: a third of it rounds to 0, two thirds up to it.
         QTest::newRow("subnormal to zero") << 0x1p-1074 << 1 << 3 << 0.0 << 0 << 1 << false
                                            << quint64(0xAAAAAAAAAAAAAAABULL) << -1139 << qint64(0) << 0.0;
-        QTest::newRow("subnormal up") << 0x1p-1074 << 2 << 3 << 0.0 << 0 << 1 << false
-                                      << quint64(0xAAAAAAAAAAAAAAABULL) << -1138 << qint64(0) << 0x1p-1074;
-        QTest::newRow("past the largest double")
-            << std::numeric_limits<double>::max() << 2 << 1 << 0.0 << 0 << 1 << false
-            << quint64(0xFFFFFFFFFFFFF800ULL) << 961 << (qint64(1) << 62) << std::numeric_limits<double>::infinity();
-        QTest::newRow("cancelling exactly") << 5.5 << 3 << 2 << -8.25 << 1 << 1 << false << quint64(0) << 0 << qint64(0)
-                                            << 0.0;
-        QTest::newRow("minus zero") << -0.0 << 1 << 3 << -0.0 << 0 << 1 << true << quint64(0) << 0 << qint64(0)
-                                    << -0.0;
+        QTest::newRow("subnormal up") << 0x1p-1074 << 2 << 3 << 0.0 << 0 << 1 << false << quint64(0xAAAAAAAAAAAAAAABULL)
+                                      << -1138 << qint64(0) << 0x1p-1074;
+        QTest::newRow("past the largest double") << std::numeric_limits<double>::max() << 2 << 1 << 0.0 << 0 << 1
+                                                 << false << quint64(0xFFFFFFFFFFFFF800ULL) << 961 << (qint64(1) << 62)
+                                                 << std::numeric_limits<double>::infinity();
+        QTest::newRow("cancelling exactly")
+                << 5.5 << 3 << 2 << -8.25 << 1 << 1 << false << quint64(0) << 0 << qint64(0) << 0.0;
+        QTest::newRow("minus zero") << -0.0 << 1 << 3 << -0.0 << 0 << 1 << true << quint64(0) << 0 << qint64(0) << -0.0;
     }
 
     void workedExamples()
@@ -516,7 +513,7 @@ private slots:
         QFETCH(qint64, truncated);
         QFETCH(double, nearest);
         const ExtendedReal sum = ExtendedReal::quotient(x1, std::int8_t(numerator1), std::uint8_t(denominator1))
-            + ExtendedReal::quotient(x2, std::int8_t(numerator2), std::uint8_t(denominator2));
+                + ExtendedReal::quotient(x2, std::int8_t(numerator2), std::uint8_t(denominator2));
         QCOMPARE(show(partsOf(sum)), show(Parts{negative, mantissa, std::int32_t(exponent)}));
         QCOMPARE(sum.truncated(), truncated);
         QCOMPARE(bitsOf(sum.toDouble()), bitsOf(nearest));
@@ -531,10 +528,8 @@ private slots:
         QTest::newRow("zero") << qint64(0) << false << quint64(0) << 0;
         QTest::newRow("one") << qint64(1) << false << quint64(0x8000000000000000ULL) << -63;
         QTest::newRow("minus three") << qint64(-3) << true << quint64(0xC000000000000000ULL) << -62;
-        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << false << quint64(0xFFFFFFFFFFFFFFFEULL)
-                                 << -1;
-        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << true << quint64(0x8000000000000000ULL)
-                                  << 0;
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << false << quint64(0xFFFFFFFFFFFFFFFEULL) << -1;
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << true << quint64(0x8000000000000000ULL) << 0;
     }
 
     void integers()

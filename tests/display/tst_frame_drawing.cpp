@@ -37,14 +37,14 @@ QPalette paletteWith(QColor window, QColor windowText)
     return palette;
 }
 
-const QPalette& lightPalette()
+const QPalette &lightPalette()
 {
     static const QPalette palette = paletteWith(QColor(240, 240, 240), Qt::black);
     return palette;
 }
 
-Frame render(const IndicatorState& state, bool moused = false, QSize control = QSize(),
-             const FrameMaterials& materials = {}, const QPalette& palette = lightPalette())
+Frame render(const IndicatorState &state, bool moused = false, QSize control = QSize(),
+             const FrameMaterials &materials = {}, const QPalette &palette = lightPalette())
 {
     if (!control.isValid())
         control = QSize(state.IndicatorWidth, state.IndicatorHeight);
@@ -54,7 +54,7 @@ Frame render(const IndicatorState& state, bool moused = false, QSize control = Q
 }
 
 // A pixel inside polygon `index` of a poly-polygon: the mean of its corners, checked to lie in the region.
-QPoint pixelInside(const Tpoints& points, const Tintegers& counts, std::size_t index)
+QPoint pixelInside(const Tpoints &points, const Tintegers &counts, std::size_t index)
 {
     std::size_t first = 0;
     for (std::size_t i = 0; i < index; ++i)
@@ -65,27 +65,27 @@ QPoint pixelInside(const Tpoints& points, const Tintegers& counts, std::size_t i
     return sum / counts[index];
 }
 
-QPoint litPixel(const Frame& frame, std::size_t index = 0)
+QPoint litPixel(const Frame &frame, std::size_t index = 0)
 {
-    const PolygonLists& p = frame.polygons;
+    const PolygonLists &p = frame.polygons;
     return pixelInside(p.BlackPolyPoly, p.blackVertex, index);
 }
 
-QPoint unlitPixel(const Frame& frame, std::size_t index = 0)
+QPoint unlitPixel(const Frame &frame, std::size_t index = 0)
 {
-    const PolygonLists& p = frame.polygons;
+    const PolygonLists &p = frame.polygons;
     return pixelInside(p.GrayPOlyPoly, p.grayVertex, index);
 }
 
-QRegion litRegion(const Frame& frame)
+QRegion litRegion(const Frame &frame)
 {
-    const PolygonLists& p = frame.polygons;
+    const PolygonLists &p = frame.polygons;
     return PolyPolygonRegion(p.BlackPolyPoly, p.blackVertex, p.BlackN);
 }
 
-QRegion unlitRegion(const Frame& frame)
+QRegion unlitRegion(const Frame &frame)
 {
-    const PolygonLists& p = frame.polygons;
+    const PolygonLists &p = frame.polygons;
     return PolyPolygonRegion(p.GrayPOlyPoly, p.grayVertex, p.GrayN);
 }
 
@@ -139,10 +139,10 @@ FrameMaterials translucentMaterials(QSize size, bool withBack)
 // corners (inset and width as set, however wide) turned and centred like everything else, filled under the
 // alternate rule in painting order, over the back colour. The indicator's margin has to keep the cells outside
 // the outline, so that only the background and the bevels lie inside it; -1 when it does not.
-int pixelsOffTheFaces(const IndicatorState& state)
+int pixelsOffTheFaces(const IndicatorState &state)
 {
     const QSize control =
-        TQuelvorLiquidIndicator::TurnedSize(state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle);
+            TQuelvorLiquidIndicator::TurnedSize(state.IndicatorWidth, state.IndicatorHeight, state.IndicatorAngle);
     const Frame frame = render(state, false, control);
     const Tpoints corners = PlacedIndicatorCorners(state, control);
     const QRegion outline = OutlineRegion(QPolygon(corners.begin(), corners.end()), 1);
@@ -201,7 +201,8 @@ IndicatorState bevelled(int width, int height, int angle, TQvBevelKind outer, in
 
 Q_DECLARE_METATYPE(IndicatorState)
 
-class TestFrameDrawing : public QObject {
+class TestFrameDrawing : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -305,7 +306,7 @@ private slots:
     void innerBevel_insideTheOuter()
     {
         const Frame frame = render(IndicatorState{});
-        const QImage& image = frame.CanvasBitmap;
+        const QImage &image = frame.CanvasBitmap;
         QCOMPARE(image.pixel(86, 1), qRgb(0xFD, 0xFD, 0xFD)); // outer top, raised: lighter
         QCOMPARE(image.pixel(86, 2), qRgb(0xBD, 0xBD, 0xBD)); // inner top, sunken: darker
         QCOMPARE(image.pixel(86, 33), qRgb(0xFD, 0xFD, 0xFD)); // inner bottom: lighter
@@ -323,7 +324,7 @@ private slots:
         // The blank cell gives eight unlit elements, the "8" seven lit segments and its unlit point.
         QCOMPARE(frame.polygons.BlackN, 7);
         QCOMPARE(frame.polygons.GrayN, 9);
-        const QImage& image = frame.CanvasBitmap;
+        const QImage &image = frame.CanvasBitmap;
         for (std::size_t i = 0; i < 7; ++i) {
             const QPoint lit = litPixel(frame, i);
             QVERIFY(litRegion(frame).contains(lit));
@@ -374,8 +375,8 @@ private slots:
         }
         const Frame frame = render(state, moused, QSize(), materials);
         const QRgb expected = shows == u"hover" ? qRgb(255, 0, 0)
-                              : shows == u"fore" ? qRgb(0x60, 0x40, 0x20)
-                                                 : qRgb(10, 200, 30);
+                : shows == u"fore"              ? qRgb(0x60, 0x40, 0x20)
+                                                : qRgb(10, 200, 30);
         for (std::size_t i = 0; i < std::size_t(frame.polygons.BlackN); ++i)
             QCOMPARE(frame.CanvasBitmap.pixel(litPixel(frame, i)), expected);
         // The unlit elements and the background never change with the hover, nor take the fore material.
@@ -406,9 +407,9 @@ private slots:
         QCOMPARE(frame.ClipRGN.has_value(), hasClip);
         if (!hasClip)
             return;
-        const QRegion& clip = *frame.ClipRGN;
-        QVERIFY(clip.contains(QPoint(86, 0)));  // outer bevel
-        QVERIFY(clip.contains(QPoint(86, 3)));  // inner bevel
+        const QRegion &clip = *frame.ClipRGN;
+        QVERIFY(clip.contains(QPoint(86, 0))); // outer bevel
+        QVERIFY(clip.contains(QPoint(86, 3))); // inner bevel
         QVERIFY(!clip.contains(QPoint(86, 4))); // gap
         QVERIFY(!clip.contains(QPoint(5, 18))); // gap at the side
         QVERIFY(clip.contains(litPixel(frame)));
@@ -417,7 +418,7 @@ private slots:
         QRegion expected = litRegion(frame);
         if (unlitVisible)
             expected += unlitRegion(frame);
-        for (const auto& [inset, width] : {std::pair{0, 2}, std::pair{2, 2}}) {
+        for (const auto &[inset, width] : {std::pair{0, 2}, std::pair{2, 2}}) {
             Tpoints faces = BevelFacePoints(172, 36, inset, width);
             for (int face = 0; face < 4; ++face)
                 expected += QRegion(QPolygon(faces.begin() + 4 * face, faces.begin() + 4 * face + 4));
@@ -450,7 +451,7 @@ private slots:
         state.TransparentMode = tmAll;
         state.BevelColor = 0x808080;
         const Frame frame = render(state);
-        const QImage& image = frame.CanvasBitmap;
+        const QImage &image = frame.CanvasBitmap;
         QCOMPARE(image.pixel(86, 0), qRgb(0x60, 0x60, 0x60)); // sunken: darker on top
         QCOMPARE(image.pixel(0, 18), qRgb(0x60, 0x60, 0x60));
         QCOMPARE(image.pixel(86, 35), qRgb(0xA0, 0xA0, 0xA0));
@@ -476,7 +477,7 @@ private slots:
         materials.backDark = copies.D;
         materials.backShadow = copies.LD;
         const Frame frame = render(state, false, QSize(), materials);
-        const QImage& image = frame.CanvasBitmap;
+        const QImage &image = frame.CanvasBitmap;
         const QPoint background(5, 18), lighterFace(86, 0), darkerFace(86, 35), unlit = unlitPixel(frame);
         QCOMPARE(image.pixel(background), materials.back.pixel(background));
         QCOMPARE(image.pixel(lighterFace), copies.L.pixel(lighterFace));
@@ -541,37 +542,36 @@ private slots:
             change(state);
             return state;
         };
-        QTest::newRow("nothing") << with([](IndicatorState&) {}) << control << false << 1.0;
-        QTest::newRow("turned into another quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 1800; })
-                                                     << control << false << 1.0;
-        QTest::newRow("turned within the quarter") << with([](IndicatorState& s) { s.IndicatorAngle = 100; })
-                                                   << QSize(178, 66) << false << 1.0;
-        QTest::newRow("outer bevel wider") << with([](IndicatorState& s) { s.OuterBevelWidth = 5; }) << control
-                                           << false << 1.0;
-        QTest::newRow("inner bevel wider") << with([](IndicatorState& s) { s.InnerBevelWidth = 4; }) << control
-                                           << false << 1.0;
-        QTest::newRow("outer bevel sunken") << with([](IndicatorState& s) { s.OuterBevel = bkDown; }) << control
-                                            << false << 1.0;
-        QTest::newRow("inner bevel gone") << with([](IndicatorState& s) { s.InnerBevel = bkNone; }) << control
-                                          << false << 1.0;
-        QTest::newRow("indicator taller") << with([](IndicatorState& s) { s.IndicatorHeight = 40; })
-                                          << QSize(172, 40) << false << 1.0;
-        QTest::newRow("control larger") << with([](IndicatorState&) {}) << QSize(190, 50) << false << 1.0;
-        QTest::newRow("device ratio 2") << with([](IndicatorState&) {}) << control << false << 2.0;
-        QTest::newRow("device ratio 1.5") << with([](IndicatorState&) {}) << control << false << 1.5;
-        QTest::newRow("other text") << with([](IndicatorState& s) { s.IndicatorString = QStringLiteral("3.8"); })
+        QTest::newRow("nothing") << with([](IndicatorState &) {}) << control << false << 1.0;
+        QTest::newRow("turned into another quarter")
+                << with([](IndicatorState &s) { s.IndicatorAngle = 1800; }) << control << false << 1.0;
+        QTest::newRow("turned within the quarter")
+                << with([](IndicatorState &s) { s.IndicatorAngle = 100; }) << QSize(178, 66) << false << 1.0;
+        QTest::newRow("outer bevel wider")
+                << with([](IndicatorState &s) { s.OuterBevelWidth = 5; }) << control << false << 1.0;
+        QTest::newRow("inner bevel wider")
+                << with([](IndicatorState &s) { s.InnerBevelWidth = 4; }) << control << false << 1.0;
+        QTest::newRow("outer bevel sunken")
+                << with([](IndicatorState &s) { s.OuterBevel = bkDown; }) << control << false << 1.0;
+        QTest::newRow("inner bevel gone")
+                << with([](IndicatorState &s) { s.InnerBevel = bkNone; }) << control << false << 1.0;
+        QTest::newRow("indicator taller")
+                << with([](IndicatorState &s) { s.IndicatorHeight = 40; }) << QSize(172, 40) << false << 1.0;
+        QTest::newRow("control larger") << with([](IndicatorState &) {}) << QSize(190, 50) << false << 1.0;
+        QTest::newRow("device ratio 2") << with([](IndicatorState &) {}) << control << false << 2.0;
+        QTest::newRow("device ratio 1.5") << with([](IndicatorState &) {}) << control << false << 1.5;
+        QTest::newRow("other text") << with([](IndicatorState &s) { s.IndicatorString = QStringLiteral("3.8"); })
                                     << control << false << 1.0;
         QTest::newRow("thicker segments under the mouse")
-            << with([](IndicatorState& s) { s.MouseAction = maWidth; }) << control << true << 1.0;
-        QTest::newRow("thin style") << with([](IndicatorState& s) { s.IndicatorStyle = isThin; }) << control
-                                    << false << 1.0;
-        QTest::newRow("matrix cells") << with([](IndicatorState& s) { s.IndicatorKind = ik5x7matrix; })
-                                      << control << false << 1.0;
-        QTest::newRow("nine segments") << with([](IndicatorState& s) { s.IndicatorKind = ik9segment; })
-                                       << control << false << 1.0;
-        QTest::newRow("one cell more") << with([](IndicatorState& s) { s.SignNumber += 1; }) << control << false
-                                       << 1.0;
-        QTest::newRow("point moved") << with([](IndicatorState& s) { s.IndicatorString = QStringLiteral("83."); })
+                << with([](IndicatorState &s) { s.MouseAction = maWidth; }) << control << true << 1.0;
+        QTest::newRow("thin style") << with([](IndicatorState &s) { s.IndicatorStyle = isThin; }) << control << false
+                                    << 1.0;
+        QTest::newRow("matrix cells") << with([](IndicatorState &s) { s.IndicatorKind = ik5x7matrix; }) << control
+                                      << false << 1.0;
+        QTest::newRow("nine segments") << with([](IndicatorState &s) { s.IndicatorKind = ik9segment; }) << control
+                                       << false << 1.0;
+        QTest::newRow("one cell more") << with([](IndicatorState &s) { s.SignNumber += 1; }) << control << false << 1.0;
+        QTest::newRow("point moved") << with([](IndicatorState &s) { s.IndicatorString = QStringLiteral("83."); })
                                      << control << false << 1.0;
     }
 
@@ -585,7 +585,7 @@ private slots:
         start.IndicatorString = QStringLiteral("8.3");
         start.TransparentMode = tmBackOnly;
         const QSize startControl(172, 36);
-        const auto fresh = [](const IndicatorState& state, bool hover, QSize size, qreal deviceRatio) {
+        const auto fresh = [](const IndicatorState &state, bool hover, QSize size, qreal deviceRatio) {
             Frame frame;
             RenderFrame(state, hover, size, {}, lightPalette(), frame, deviceRatio);
             return frame;
@@ -642,7 +642,7 @@ private slots:
         Frame clippedFrame;
         RenderFrame(state, moused, control, {}, lightPalette(), clippedFrame, ratio);
         QCOMPARE(opaqueFrame.CanvasBitmap, clippedFrame.CanvasBitmap);
-        const PolygonLists& polygons = opaqueFrame.polygons;
+        const PolygonLists &polygons = opaqueFrame.polygons;
         std::vector<PlacedShape> lit;
         std::vector<PlacedShape> unlit;
         ShapeSpanCache cache;
@@ -735,12 +735,10 @@ private slots:
     void wideBevel_showsItsFaces_data()
     {
         QTest::addColumn<IndicatorState>("state");
-        QTest::newRow("47 x 67 at -300, outer 8, inner 132 sunken")
-            << bevelled(47, 67, -300, bkDown, 8, bkDown, 132);
+        QTest::newRow("47 x 67 at -300, outer 8, inner 132 sunken") << bevelled(47, 67, -300, bkDown, 8, bkDown, 132);
         QTest::newRow("193 x 65 at 450, inner 300 raised") << bevelled(193, 65, 450, bkUP, 1, bkUP, 300);
         QTest::newRow("60 x 30 at 900, outer 100") << bevelled(60, 30, 900, bkUP, 100, bkNone, 2);
-        QTest::newRow("47 x 67 at -300, not wider than the room")
-            << bevelled(47, 67, -300, bkDown, 8, bkDown, 20);
+        QTest::newRow("47 x 67 at -300, not wider than the room") << bevelled(47, 67, -300, bkDown, 8, bkDown, 20);
     }
 
     void wideBevel_showsItsFaces()
@@ -759,20 +757,20 @@ private slots:
             const int height = random.between(4, 120);
             const int side = std::max(width, height);
             const IndicatorState state =
-                bevelled(width, height, random.between(-3600, 3600), kinds[random.between(0, 2)],
-                         random.between(1, side), kinds[random.between(0, 2)], random.between(1, 3 * side));
+                    bevelled(width, height, random.between(-3600, 3600), kinds[random.between(0, 2)],
+                             random.between(1, side), kinds[random.between(0, 2)], random.between(1, 3 * side));
             const int differing = pixelsOffTheFaces(state);
             if (differing != 0)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2 x %3 at %4, outer %5 %6, inner %7 %8: %9 pixels")
-                                     .arg(i)
-                                     .arg(state.IndicatorWidth)
-                                     .arg(state.IndicatorHeight)
-                                     .arg(state.IndicatorAngle)
-                                     .arg(int(state.OuterBevel))
-                                     .arg(state.OuterBevelWidth)
-                                     .arg(int(state.InnerBevel))
-                                     .arg(state.InnerBevelWidth)
-                                     .arg(differing)));
+                                         .arg(i)
+                                         .arg(state.IndicatorWidth)
+                                         .arg(state.IndicatorHeight)
+                                         .arg(state.IndicatorAngle)
+                                         .arg(int(state.OuterBevel))
+                                         .arg(state.OuterBevelWidth)
+                                         .arg(int(state.InnerBevel))
+                                         .arg(state.InnerBevelWidth)
+                                         .arg(differing)));
         }
     }
 

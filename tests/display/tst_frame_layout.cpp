@@ -14,17 +14,18 @@ using namespace BrevoloDisplay::Pipeline;
 namespace {
 
 // Cells as short texts: the character, then "+" when its point is lit.
-QStringList describe(const std::vector<CellContent>& cells)
+QStringList describe(const std::vector<CellContent> &cells)
 {
     QStringList out;
-    for (const CellContent& cell : cells)
+    for (const CellContent &cell : cells)
         out << QString(QChar(cell.character)) + (cell.point ? QStringLiteral("+") : QString());
     return out;
 }
 
 } // namespace
 
-class TestFrameLayout : public QObject {
+class TestFrameLayout : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -45,8 +46,8 @@ private slots:
         QTest::newRow("comma") << segment << "-1,5" << 6 << QStringList{" ", " ", " ", "-", "1+", "5"};
         QTest::newRow("too long") << segment << "123456" << 5 << QStringList{"1", "2", "3", "4", "5"};
         QTest::newRow("empty") << segment << "" << 3 << QStringList{" ", " ", " "};
-        QTest::newRow("matrix point own cell") << int(ik5x7matrix) << "12.5" << 5
-                                               << QStringList{" ", "1", "2", ".", "5"};
+        QTest::newRow("matrix point own cell")
+                << int(ik5x7matrix) << "12.5" << 5 << QStringList{" ", "1", "2", ".", "5"};
         QTest::newRow("matrix too long") << int(ik5x7matrix) << "123456" << 5 << QStringList{"1", "2", "3", "4", "5"};
         QTest::newRow("matrix AB") << int(ik5x7matrix) << "AB" << 4 << QStringList{" ", " ", "A", "B"};
         QTest::newRow("one cell") << segment << "7" << 1 << QStringList{"7"};
@@ -179,8 +180,7 @@ private slots:
         QCOMPARE(frame.blackVertex, expected.blackVertex);
         QCOMPARE(qsizetype(frame.BlackN), qsizetype(frame.blackVertex.size()));
         QCOMPARE(frame.GrayN + frame.BlackN, 5 * 8);
-        QCOMPARE(std::accumulate(frame.grayVertex.begin(), frame.grayVertex.end(), 0),
-                 int(frame.GrayPOlyPoly.size()));
+        QCOMPARE(std::accumulate(frame.grayVertex.begin(), frame.grayVertex.end(), 0), int(frame.GrayPOlyPoly.size()));
     }
 
     // Turned by a quarter in a control of the turned size, every point moves as the window outline's corners do.

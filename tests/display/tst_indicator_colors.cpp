@@ -41,8 +41,7 @@ Q_DECLARE_METATYPE(SchemeColors)
 
 namespace {
 
-constexpr std::array<QPalette::ColorGroup, 3> kGroups{QPalette::Active, QPalette::Inactive,
-                                                      QPalette::Disabled};
+constexpr std::array<QPalette::ColorGroup, 3> kGroups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 // A palette in which every group and role holds a colour of its own, none of them black.
 QPalette distinctPalette()

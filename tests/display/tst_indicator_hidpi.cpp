@@ -30,9 +30,9 @@ namespace {
 struct Form
 {
     QWidget window;
-    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
 
-    Form(qreal ratio, const QString& text, int angle = 0)
+    Form(qreal ratio, const QString &text, int angle = 0)
     {
         window.setPalette(fixedPalette());
         window.resize(240, 240);
@@ -67,13 +67,13 @@ struct Form
     Frame expectedFrame(qreal ratio) const
     {
         Frame frame;
-        const TQuelvorLiquidIndicator::Private& inside = internals(*lcd);
+        const TQuelvorLiquidIndicator::Private &inside = internals(*lcd);
         RenderFrame(inside.state(), inside.isMoused(), lcd->size(), inside.materials(), lcd->palette(), frame, ratio);
         return frame;
     }
 };
 
-QImage rgb(const QImage& image)
+QImage rgb(const QImage &image)
 {
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
     converted.setDevicePixelRatio(1);
@@ -83,7 +83,7 @@ QImage rgb(const QImage& image)
 // Whether the control as the screen shows it is its frame inside its outline drawn in device pixels and nothing
 // of the frame outside it: empty when it is, else the first pixel that is not. `outside` counts the pixels
 // outside the outline.
-QString cutFault(Form& form, qreal ratio, int& outside)
+QString cutFault(Form &form, qreal ratio, int &outside)
 {
     const QImage shown = form.lcd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage frame = rgb(form.expectedFrame(ratio).CanvasBitmap);
@@ -92,7 +92,7 @@ QString cutFault(Form& form, qreal ratio, int& outside)
     // The outline's pixels as a picture, looked up per pixel in constant time (QRegion::contains walks its rows).
     QImage inside(shown.size(), QImage::Format_Grayscale8);
     inside.fill(0);
-    for (const QRect& rect : OutlineRegion(*internals(*form.lcd).windowOutline(), ratio) & inside.rect())
+    for (const QRect &rect : OutlineRegion(*internals(*form.lcd).windowOutline(), ratio) & inside.rect())
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             std::fill_n(inside.scanLine(y) + rect.left(), rect.width(), uchar(1));
     outside = 0;
@@ -100,7 +100,10 @@ QString cutFault(Form& form, qreal ratio, int& outside)
         for (int x = 0; x < shown.width(); ++x) {
             const bool showsFrame = shown.pixel(x, y) == frame.pixel(x, y);
             if ((inside.constScanLine(y)[x] != 0) != showsFrame)
-                return QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(showsFrame ? "shows the frame" : "is not the frame's");
+                return QStringLiteral("(%1, %2) %3")
+                        .arg(x)
+                        .arg(y)
+                        .arg(showsFrame ? "shows the frame" : "is not the frame's");
             outside += showsFrame ? 0 : 1;
         }
     return {};
@@ -108,7 +111,8 @@ QString cutFault(Form& form, qreal ratio, int& outside)
 
 } // namespace
 
-class TestIndicatorHiDpi : public QObject {
+class TestIndicatorHiDpi : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -118,7 +122,7 @@ private slots:
             QVERIFY2(screenOfRatio(ratio),
                      qPrintable(QStringLiteral("no screen of ratio %1: run with QT_QPA_PLATFORM=offscreen:configfile="
                                                "screens_of_five_ratios.json")
-                                    .arg(ratio)));
+                                        .arg(ratio)));
     }
 
     void paintsTheDeviceFrame_data()
@@ -146,10 +150,7 @@ private slots:
     // The turned display keeps its logical outline at every ratio. Its mask, a region of logical pixels, covers
     // that outline drawn in device pixels and no more than a pixel around the logical one; the hover test follows
     // the mask, and the corners outside the outline belong to the window behind it.
-    void outlineAndHoverFollow_data()
-    {
-        paintsTheDeviceFrame_data();
-    }
+    void outlineAndHoverFollow_data() { paintsTheDeviceFrame_data(); }
 
     void outlineAndHoverFollow()
     {
@@ -164,15 +165,18 @@ private slots:
             QCOMPARE(mask, logical);
         // The logical pixels under a run of device pixels are a run themselves, from the first one's to the last's.
         const auto logicalOf = [ratio](int device) { return int(std::floor(device / ratio)); };
-        for (const QRect& rect : OutlineRegion(outline, ratio)) {
+        for (const QRect &rect : OutlineRegion(outline, ratio)) {
             const QRect under(QPoint(logicalOf(rect.left()), logicalOf(rect.top())),
                               QPoint(logicalOf(rect.right()), logicalOf(rect.bottom())));
             QVERIFY2((QRegion(under) - mask).isEmpty(),
                      qPrintable(QStringLiteral("device pixels %1,%2 to %3,%4 reach outside the mask")
-                                    .arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom())));
+                                        .arg(rect.left())
+                                        .arg(rect.top())
+                                        .arg(rect.right())
+                                        .arg(rect.bottom())));
         }
         QRegion grown;
-        for (const QPoint& step : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+        for (const QPoint &step : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
             grown += logical.translated(step);
         QVERIFY((mask - grown).isEmpty());
         const QPoint origin = form.lcd->pos();
@@ -235,10 +239,7 @@ private slots:
     // A pointer position is in logical pixels, fractional on a screen whose ratio is not whole: the last device
     // pixel of the control lies inside its last logical pixel, and the events report that pixel, never one past
     // the control's edge. The first device pixel reports the first.
-    void mousePosition_isThePixelUnderThePointer_data()
-    {
-        paintsTheDeviceFrame_data();
-    }
+    void mousePosition_isThePixelUnderThePointer_data() { paintsTheDeviceFrame_data(); }
 
     void mousePosition_isThePixelUnderThePointer()
     {
@@ -250,15 +251,15 @@ private slots:
         QSignalSpy up(form.lcd, &TQuelvorLiquidIndicator::OnMouseUp);
         const std::pair<QPoint, QPoint> corners[] = {{QPoint(device.width() - 1, device.height() - 1), QPoint(192, 64)},
                                                      {QPoint(0, 0), QPoint(0, 0)}};
-        for (const auto& [devicePixel, logicalPixel] : corners) {
+        for (const auto &[devicePixel, logicalPixel] : corners) {
             const QPointF at = QPointF(devicePixel) / ratio;
             const QPointF global = form.lcd->mapToGlobal(at);
             QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            for (QMouseEvent* event : {&press, &move, &release})
+            for (QMouseEvent *event : {&press, &move, &release})
                 QCoreApplication::sendEvent(form.lcd, event);
-            for (QSignalSpy* spy : {&down, &moved, &up}) {
+            for (QSignalSpy *spy : {&down, &moved, &up}) {
                 QCOMPARE(spy->count(), 1);
                 const QList<QVariant> args = spy->takeFirst();
                 QCOMPARE(QPoint(args.at(3).toInt(), args.at(4).toInt()), logicalPixel);

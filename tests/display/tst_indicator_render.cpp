@@ -38,21 +38,21 @@ namespace {
 
 // The main window's display as its form stores it.
 const QStringList mainDisplay{
-    "--size", "193x65",
-    "--set", "SignNumber=5",
-    "--set", "IndicatorWidth=193",
-    "--set", "IndicatorHeight=65",
-    "--set", "IndicatorGap=4",
-    "--set", "Indicatorstring=00:00",
-    "--set", "IndicatorKind=ik9segment",
-    "--set", "OuterBevelWidth=1",
-    "--set", "BevelColor=clBtnFace",
-    "--set", "BackColor=clBtnFace",
-    "--set", "NumberForeColor=clWindowText",
-    "--set", "NumberBackColor=clBtnFace",
+        "--size", "193x65",
+        "--set",  "SignNumber=5",
+        "--set",  "IndicatorWidth=193",
+        "--set",  "IndicatorHeight=65",
+        "--set",  "IndicatorGap=4",
+        "--set",  "Indicatorstring=00:00",
+        "--set",  "IndicatorKind=ik9segment",
+        "--set",  "OuterBevelWidth=1",
+        "--set",  "BevelColor=clBtnFace",
+        "--set",  "BackColor=clBtnFace",
+        "--set",  "NumberForeColor=clWindowText",
+        "--set",  "NumberBackColor=clBtnFace",
 };
 
-RenderOptions options(std::function<void(RenderOptions&)> change)
+RenderOptions options(std::function<void(RenderOptions &)> change)
 {
     RenderOptions result;
     change(result);
@@ -68,7 +68,7 @@ struct Rendered
 };
 
 // What the tool does, in process: parse, check the values, build the form, paint and dump.
-std::optional<Rendered> render(const QStringList& arguments, const std::optional<QPalette>& palette, QString& error)
+std::optional<Rendered> render(const QStringList &arguments, const std::optional<QPalette> &palette, QString &error)
 {
     const ParsedOptions parsed = ParseRenderArguments(arguments);
     if (!parsed.options) {
@@ -81,8 +81,8 @@ std::optional<Rendered> render(const QStringList& arguments, const std::optional
     IndicatorForm form(palette);
     if (error = form.build(*plan); !error.isEmpty())
         return std::nullopt;
-    const TQuelvorLiquidIndicator& lcd = form.indicator();
-    const TQuelvorLiquidIndicator::Private& inside = internals(lcd);
+    const TQuelvorLiquidIndicator &lcd = form.indicator();
+    const TQuelvorLiquidIndicator::Private &inside = internals(lcd);
     return Rendered{PaintedFrame(FrameAtRatio(lcd, parsed.options->scale), inside.windowOutline()),
                     FrameDumpJson(lcd.size(), inside.frame().polygons, inside.frame().ClipRGN, inside.windowOutline()),
                     inside.isMoused(), lcd.size()};
@@ -91,7 +91,7 @@ std::optional<Rendered> render(const QStringList& arguments, const std::optional
 QJsonArray pointsJson(std::initializer_list<QPoint> points)
 {
     QJsonArray array;
-    for (const QPoint& p : points)
+    for (const QPoint &p : points)
         array.append(QJsonArray{p.x(), p.y()});
     return array;
 }
@@ -104,7 +104,7 @@ struct ToolRun
 };
 
 // Standard output goes to `standardOutputFile` when one is given.
-ToolRun runTool(const QStringList& arguments, const QString& standardOutputFile = {})
+ToolRun runTool(const QStringList &arguments, const QString &standardOutputFile = {})
 {
     QProcess process;
     if (!standardOutputFile.isEmpty())
@@ -117,7 +117,7 @@ ToolRun runTool(const QStringList& arguments, const QString& standardOutputFile 
 }
 
 // Where a differing picture is written for a look: beside the test's build output.
-QString actualPicturePath(const QString& name)
+QString actualPicturePath(const QString &name)
 {
     const QString base = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).exists() ? QStringLiteral(QT_TESTCASE_BUILDDIR)
                                                                              : QDir::currentPath();
@@ -126,7 +126,7 @@ QString actualPicturePath(const QString& name)
 }
 
 // The first pixel where two pictures differ, or nothing when they are the same size and equal.
-std::optional<QPoint> firstDifference(const QImage& a, const QImage& b)
+std::optional<QPoint> firstDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return QPoint(-1, -1);
@@ -139,7 +139,8 @@ std::optional<QPoint> firstDifference(const QImage& a, const QImage& b)
 
 } // namespace
 
-class TestIndicatorRender : public QObject {
+class TestIndicatorRender : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -158,33 +159,36 @@ private slots:
         QTest::addColumn<QString>("error"); // a part of the message; empty when the arguments are good
 
         QTest::newRow("nothing") << QStringList{} << RenderOptions{} << "";
-        QTest::newRow("everything")
-            << QStringList{"--size", "193x65", "--set", "SignNumber=5", "--set", "Indicatorstring=00:00", "--no-load",
-                           "--after", "IndicatorAngle=450", "--hover", "--out", "a.png", "--dump"}
-            << options([](RenderOptions& o) {
-                   o.size = QSize(193, 65);
-                   o.set = {{"SignNumber", "5"}, {"Indicatorstring", "00:00"}};
-                   o.load = false;
-                   o.after = {{"IndicatorAngle", "450"}};
-                   o.hover = true;
-                   o.out = "a.png";
-                   o.dump = true;
-               })
-            << "";
+        QTest::newRow("everything") << QStringList{"--size",       "193x65",  "--set",
+                                                   "SignNumber=5", "--set",   "Indicatorstring=00:00",
+                                                   "--no-load",    "--after", "IndicatorAngle=450",
+                                                   "--hover",      "--out",   "a.png",
+                                                   "--dump"}
+                                    << options([](RenderOptions &o) {
+                                           o.size = QSize(193, 65);
+                                           o.set = {{"SignNumber", "5"}, {"Indicatorstring", "00:00"}};
+                                           o.load = false;
+                                           o.after = {{"IndicatorAngle", "450"}};
+                                           o.hover = true;
+                                           o.out = "a.png";
+                                           o.dump = true;
+                                       })
+                                    << "";
         QTest::newRow("sets keep their order")
-            << QStringList{"--set", "B=1", "--after", "C=2", "--set", "A=3"}
-            << options([](RenderOptions& o) {
-                   o.set = {{"B", "1"}, {"A", "3"}};
-                   o.after = {{"C", "2"}};
-               })
-            << "";
+                << QStringList{"--set", "B=1", "--after", "C=2", "--set", "A=3"} << options([](RenderOptions &o) {
+                       o.set = {{"B", "1"}, {"A", "3"}};
+                       o.after = {{"C", "2"}};
+                   })
+                << "";
         QTest::newRow("empty value, further equals")
-            << QStringList{"--set", "Indicatorstring=", "--set", "Indicatorstring=a=b"}
-            << options([](RenderOptions& o) { o.set = {{"Indicatorstring", ""}, {"Indicatorstring", "a=b"}}; })
-            << "";
+                << QStringList{"--set", "Indicatorstring=", "--set", "Indicatorstring=a=b"}
+                << options([](RenderOptions &o) {
+                       o.set = {{"Indicatorstring", ""}, {"Indicatorstring", "a=b"}};
+                   })
+                << "";
         QTest::newRow("largest size") << QStringList{"--size", "32767x1"}
-                                      << options([](RenderOptions& o) { o.size = QSize(32767, 1); }) << "";
-        QTest::newRow("help") << QStringList{"--help"} << options([](RenderOptions& o) { o.help = true; }) << "";
+                                      << options([](RenderOptions &o) { o.size = QSize(32767, 1); }) << "";
+        QTest::newRow("help") << QStringList{"--help"} << options([](RenderOptions &o) { o.help = true; }) << "";
 
         QTest::newRow("unknown option") << QStringList{"--sizes", "1x1"} << RenderOptions{} << "unknown option";
         QTest::newRow("bare word") << QStringList{"SignNumber=5"} << RenderOptions{} << "unknown option";
@@ -201,10 +205,10 @@ private slots:
         QTest::newRow("set without equals") << QStringList{"--set", "SignNumber"} << RenderOptions{} << "NAME=VALUE";
         QTest::newRow("after with empty name") << QStringList{"--after", "=5"} << RenderOptions{} << "--after";
         QTest::newRow("out without file") << QStringList{"--dump", "--out"} << RenderOptions{} << "--out";
-        QTest::newRow("scale") << QStringList{"--scale", "2"} << options([](RenderOptions& o) { o.scale = 2; }) << "";
+        QTest::newRow("scale") << QStringList{"--scale", "2"} << options([](RenderOptions &o) { o.scale = 2; }) << "";
         QTest::newRow("scale fraction") << QStringList{"--scale", "1.25"}
-                                        << options([](RenderOptions& o) { o.scale = 1.25; }) << "";
-        QTest::newRow("largest scale") << QStringList{"--scale", "8"} << options([](RenderOptions& o) { o.scale = 8; })
+                                        << options([](RenderOptions &o) { o.scale = 1.25; }) << "";
+        QTest::newRow("largest scale") << QStringList{"--scale", "8"} << options([](RenderOptions &o) { o.scale = 8; })
                                        << "";
         QTest::newRow("scale without value") << QStringList{"--scale"} << RenderOptions{} << "--scale";
         QTest::newRow("scale zero") << QStringList{"--scale", "0"} << RenderOptions{} << "--scale";
@@ -237,44 +241,78 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("expected"); // invalid: the text is refused
 
-        QTest::newRow("kind by name") << "IndicatorKind" << "ik9segment" << QVariant(int(ik9segment));
-        QTest::newRow("bevel by name") << "OuterBevel" << "bkNone" << QVariant(int(bkNone));
-        QTest::newRow("scheme by name") << "ColorScheme" << "csMoray" << QVariant(int(csMoray));
-        QTest::newRow("transparency by name") << "TransparentMode" << "tmAll" << QVariant(int(tmAll));
-        QTest::newRow("unknown value name") << "IndicatorKind" << "ik3" << QVariant();
-        QTest::newRow("another type's value") << "IndicatorKind" << "bkNone" << QVariant();
-        QTest::newRow("value by number") << "IndicatorKind" << "2" << QVariant();
-        QTest::newRow("value name's case") << "IndicatorKind" << "IK9SEGMENT" << QVariant();
-        QTest::newRow("empty value name") << "IndicatorKind" << "" << QVariant();
+        QTest::newRow("kind by name") << "IndicatorKind"
+                                      << "ik9segment" << QVariant(int(ik9segment));
+        QTest::newRow("bevel by name") << "OuterBevel"
+                                       << "bkNone" << QVariant(int(bkNone));
+        QTest::newRow("scheme by name") << "ColorScheme"
+                                        << "csMoray" << QVariant(int(csMoray));
+        QTest::newRow("transparency by name") << "TransparentMode"
+                                              << "tmAll" << QVariant(int(tmAll));
+        QTest::newRow("unknown value name") << "IndicatorKind"
+                                            << "ik3" << QVariant();
+        QTest::newRow("another type's value") << "IndicatorKind"
+                                              << "bkNone" << QVariant();
+        QTest::newRow("value by number") << "IndicatorKind"
+                                         << "2" << QVariant();
+        QTest::newRow("value name's case") << "IndicatorKind"
+                                           << "IK9SEGMENT" << QVariant();
+        QTest::newRow("empty value name") << "IndicatorKind"
+                                          << "" << QVariant();
 
-        QTest::newRow("integer") << "SignNumber" << "5" << QVariant(5);
-        QTest::newRow("negative integer") << "IndicatorAngle" << "-450" << QVariant(-450);
-        QTest::newRow("zero passes, the widget ignores it") << "IndicatorWidth" << "0" << QVariant(0);
-        QTest::newRow("integer overflow") << "IndicatorGap" << "2147483648" << QVariant();
-        QTest::newRow("integer with unit") << "IndicatorGap" << "4px" << QVariant();
-        QTest::newRow("integer with space") << "IndicatorGap" << " 4" << QVariant();
-        QTest::newRow("integer in hexadecimal") << "IndicatorGap" << "0x4" << QVariant();
-        QTest::newRow("integer plus sign") << "IndicatorGap" << "+4" << QVariant();
-        QTest::newRow("empty integer") << "SignNumber" << "" << QVariant();
+        QTest::newRow("integer") << "SignNumber"
+                                 << "5" << QVariant(5);
+        QTest::newRow("negative integer") << "IndicatorAngle"
+                                          << "-450" << QVariant(-450);
+        QTest::newRow("zero passes, the widget ignores it") << "IndicatorWidth"
+                                                            << "0" << QVariant(0);
+        QTest::newRow("integer overflow") << "IndicatorGap"
+                                          << "2147483648" << QVariant();
+        QTest::newRow("integer with unit") << "IndicatorGap"
+                                           << "4px" << QVariant();
+        QTest::newRow("integer with space") << "IndicatorGap"
+                                            << " 4" << QVariant();
+        QTest::newRow("integer in hexadecimal") << "IndicatorGap"
+                                                << "0x4" << QVariant();
+        QTest::newRow("integer plus sign") << "IndicatorGap"
+                                           << "+4" << QVariant();
+        QTest::newRow("empty integer") << "SignNumber"
+                                       << "" << QVariant();
 
-        QTest::newRow("colour name") << "BackColor" << "clBtnFace" << QVariant(uint(clBtnFace));
-        QTest::newRow("colour name any case") << "BackColor" << "CLRED" << QVariant(uint(clRed));
-        QTest::newRow("colour hexadecimal") << "NumberForeColor" << "0x363636" << QVariant(0x363636u);
-        QTest::newRow("colour hexadecimal capital") << "NumberForeColor" << "0XFFffFF" << QVariant(0xFFFFFFu);
-        QTest::newRow("colour decimal") << "NumberBackColor" << "13882323" << QVariant(13882323u);
-        QTest::newRow("colour top bit") << "BevelColor" << "0x8000000F" << QVariant(0x8000000Fu);
-        QTest::newRow("colour too large") << "BevelColor" << "0x100000000" << QVariant();
-        QTest::newRow("colour negative") << "BevelColor" << "-1" << QVariant();
-        QTest::newRow("colour bare prefix") << "BevelColor" << "0x" << QVariant();
-        QTest::newRow("colour unknown name") << "BevelColor" << "clNoSuch" << QVariant();
-        QTest::newRow("colour css") << "BevelColor" << "#ff0000" << QVariant();
+        QTest::newRow("colour name") << "BackColor"
+                                     << "clBtnFace" << QVariant(uint(clBtnFace));
+        QTest::newRow("colour name any case") << "BackColor"
+                                              << "CLRED" << QVariant(uint(clRed));
+        QTest::newRow("colour hexadecimal") << "NumberForeColor"
+                                            << "0x363636" << QVariant(0x363636u);
+        QTest::newRow("colour hexadecimal capital") << "NumberForeColor"
+                                                    << "0XFFffFF" << QVariant(0xFFFFFFu);
+        QTest::newRow("colour decimal") << "NumberBackColor"
+                                        << "13882323" << QVariant(13882323u);
+        QTest::newRow("colour top bit") << "BevelColor"
+                                        << "0x8000000F" << QVariant(0x8000000Fu);
+        QTest::newRow("colour too large") << "BevelColor"
+                                          << "0x100000000" << QVariant();
+        QTest::newRow("colour negative") << "BevelColor"
+                                         << "-1" << QVariant();
+        QTest::newRow("colour bare prefix") << "BevelColor"
+                                            << "0x" << QVariant();
+        QTest::newRow("colour unknown name") << "BevelColor"
+                                             << "clNoSuch" << QVariant();
+        QTest::newRow("colour css") << "BevelColor"
+                                    << "#ff0000" << QVariant();
 
-        QTest::newRow("string") << "Indicatorstring" << "3.14159" << QVariant(QStringLiteral("3.14159"));
-        QTest::newRow("empty string") << "Indicatorstring" << "" << QVariant(QString());
+        QTest::newRow("string") << "Indicatorstring"
+                                << "3.14159" << QVariant(QStringLiteral("3.14159"));
+        QTest::newRow("empty string") << "Indicatorstring"
+                                      << "" << QVariant(QString());
 
-        QTest::newRow("unknown property") << "Foo" << "1" << QVariant();
-        QTest::newRow("property's case") << "signnumber" << "5" << QVariant();
-        QTest::newRow("inherited widget property") << "minimumWidth" << "5" << QVariant();
+        QTest::newRow("unknown property") << "Foo"
+                                          << "1" << QVariant();
+        QTest::newRow("property's case") << "signnumber"
+                                         << "5" << QVariant();
+        QTest::newRow("inherited widget property") << "minimumWidth"
+                                                   << "5" << QVariant();
     }
 
     void propertyValues()
@@ -292,7 +330,7 @@ private slots:
         }
         QVERIFY2(writes, qPrintable(error));
         QCOMPARE(writes->size(), std::size_t(1));
-        const PropertyWrite& write = writes->front();
+        const PropertyWrite &write = writes->front();
         QCOMPARE(QString::fromLatin1(write.property.name()), name);
         if (write.property.isEnumType()) {
             QCOMPARE(write.value.metaType(), write.property.metaType());
@@ -330,7 +368,7 @@ private slots:
         // A FIFO is refused without being opened: reading it would wait for a writer forever.
         const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        for (const QString& bad :
+        for (const QString &bad :
              {notAPicture.fileName(), dir.filePath(QStringLiteral("missing.png")), dir.path(), fifo}) {
             error.clear();
             QVERIFY(!ResolveAssignments(TQuelvorLiquidIndicator::staticMetaObject, {{"BackMaterial", bad}}, error));
@@ -358,7 +396,7 @@ private slots:
         const QJsonObject unlit = dump["unlit"].toObject();
         QCOMPARE(lit["n"].toInt(), 4 * 6 + 2);
         QCOMPARE(unlit["n"].toInt(), 5 * 10 - (4 * 6 + 2));
-        for (const QJsonObject& list : {lit, unlit}) {
+        for (const QJsonObject &list : {lit, unlit}) {
             const QJsonArray counts = list["counts"].toArray();
             QCOMPARE(counts.size(), list["n"].toInt());
             int points = 0;
@@ -378,8 +416,8 @@ private slots:
     {
         QString error;
         const auto rendered =
-            render(mainDisplay + QStringList{"--set", "TransparentMode=tmAll", "--after", "IndicatorAngle=900"},
-                   fixedPalette(), error);
+                render(mainDisplay + QStringList{"--set", "TransparentMode=tmAll", "--after", "IndicatorAngle=900"},
+                       fixedPalette(), error);
         QVERIFY2(rendered, qPrintable(error));
         const QJsonObject dump = QJsonDocument::fromJson(rendered->dump).object();
         QCOMPARE(dump["width"].toInt(), 65);
@@ -392,7 +430,7 @@ private slots:
             clip += QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
         }
         QVERIFY(!clip.isEmpty());
-        const QImage& shown = rendered->shown;
+        const QImage &shown = rendered->shown;
         QCOMPARE(shown.size(), QSize(65, 193));
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
@@ -406,8 +444,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("stored size") << QStringList{} << QSize(193, 65);
         QTest::newRow("angle after loading") << QStringList{"--after", "IndicatorAngle=450"} << QSize(182, 182);
-        QTest::newRow("not loaded, angle after") << QStringList{"--no-load", "--after", "IndicatorAngle=450"}
-                                                 << QSize(193, 65);
+        QTest::newRow("not loaded, angle after")
+                << QStringList{"--no-load", "--after", "IndicatorAngle=450"} << QSize(193, 65);
         QTest::newRow("width after loading") << QStringList{"--after", "IndicatorWidth=250"} << QSize(250, 65);
     }
 
@@ -482,8 +520,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("standardOutput");
         QTest::addColumn<QString>("message");
-        QTest::newRow("picture to a full device") << QStringList{"--out", "/dev/full"} << QString()
-                                                  << "cannot write \"/dev/full\"";
+        QTest::newRow("picture to a full device")
+                << QStringList{"--out", "/dev/full"} << QString() << "cannot write \"/dev/full\"";
         QTest::newRow("dump to a full standard output") << QStringList{"--dump"} << "/dev/full"
                                                         << "cannot write standard output";
         QTest::newRow("usage to a full standard output") << QStringList{"--help"} << "/dev/full"
@@ -506,8 +544,8 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         // One line of ours, last, after whatever the platform said while starting.
         const QByteArray lastLine = run.err.trimmed().split('\n').last();
-        QVERIFY2(lastLine.startsWith("indicator-render: ") && lastLine.contains(message.toUtf8()) &&
-                     run.err.count("indicator-render: ") == 1,
+        QVERIFY2(lastLine.startsWith("indicator-render: ") && lastLine.contains(message.toUtf8())
+                         && run.err.count("indicator-render: ") == 1,
                  run.err.constData());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("frame.png"))));
     }
@@ -518,8 +556,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString out = dir.filePath(QStringLiteral("frame.png"));
-        const QStringList arguments = mainDisplay + QStringList{"--set", "TransparentMode=tmBackOnly",
-                                                                "--after", "IndicatorAngle=450"};
+        const QStringList arguments =
+                mainDisplay + QStringList{"--set", "TransparentMode=tmBackOnly", "--after", "IndicatorAngle=450"};
         const ToolRun run = runTool(arguments + QStringList{"--out", out, "--dump"});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QString error;
@@ -553,21 +591,24 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("main_0000") << mainDisplay;
         QTest::newRow("defaults_pi") << QStringList{"--set", "Indicatorstring=3.14159"};
-        QTest::newRow("matrix_AB") << QStringList{"--size", "120x40", "--set", "SignNumber=4",
-                                                  "--set", "IndicatorWidth=120", "--set", "IndicatorHeight=40",
-                                                  "--set", "IndicatorKind=ik5x7matrix", "--set", "Indicatorstring=AB"};
-        QTest::newRow("angle450_up") << mainDisplay + QStringList{"--set", "Indicatorstring=12:34",
-                                                                  "--set", "InnerBevel=bkUP",
+        QTest::newRow("matrix_AB") << QStringList{"--size", "120x40",
+                                                  "--set",  "SignNumber=4",
+                                                  "--set",  "IndicatorWidth=120",
+                                                  "--set",  "IndicatorHeight=40",
+                                                  "--set",  "IndicatorKind=ik5x7matrix",
+                                                  "--set",  "Indicatorstring=AB"};
+        QTest::newRow("angle450_up") << mainDisplay + QStringList{"--set",   "Indicatorstring=12:34",
+                                                                  "--set",   "InnerBevel=bkUP",
                                                                   "--after", "IndicatorAngle=450"};
-        QTest::newRow("transparent_all") << mainDisplay + QStringList{"--set", "Indicatorstring=8.8:8",
-                                                                      "--set", "TransparentMode=tmAll"};
-        QTest::newRow("hover_both") << mainDisplay + QStringList{"--set", "Indicatorstring=12:59",
-                                                                 "--set", "MouseAction=maBoth", "--hover"};
+        QTest::newRow("transparent_all") << mainDisplay
+                        + QStringList{"--set", "Indicatorstring=8.8:8", "--set", "TransparentMode=tmAll"};
+        QTest::newRow("hover_both") << mainDisplay
+                        + QStringList{"--set", "Indicatorstring=12:59", "--set", "MouseAction=maBoth", "--hover"};
         // For a screen of ratio 2: edges drawn in its device pixels, not the pictures above scaled up.
         QTest::newRow("main_1259_2x") << mainDisplay + QStringList{"--set", "Indicatorstring=12:59", "--scale", "2"};
-        QTest::newRow("angle450_up_2x") << mainDisplay + QStringList{"--set", "Indicatorstring=12:34",
-                                                                     "--set", "InnerBevel=bkUP",
-                                                                     "--after", "IndicatorAngle=450", "--scale", "2"};
+        QTest::newRow("angle450_up_2x") << mainDisplay
+                        + QStringList{"--set",   "Indicatorstring=12:34", "--set",   "InnerBevel=bkUP",
+                                      "--after", "IndicatorAngle=450",    "--scale", "2"};
     }
 
     void goldenFrames()
@@ -577,7 +618,8 @@ private slots:
         QString error;
         const auto rendered = render(arguments, fixedPalette(), error);
         QVERIFY2(rendered, qPrintable(error));
-        const QString reference = QStringLiteral(BREVOLO_SOURCE_DIR "/tests/display/golden/") + name + QStringLiteral(".png");
+        const QString reference =
+                QStringLiteral(BREVOLO_SOURCE_DIR "/tests/display/golden/") + name + QStringLiteral(".png");
         if (qEnvironmentVariableIntValue("BREVOLO_UPDATE_GOLDEN") == 1) {
             QDir().mkpath(QFileInfo(reference).path());
             QVERIFY(rendered->shown.save(reference));
@@ -592,14 +634,14 @@ private slots:
             rendered->shown.save(actual);
             QFAIL(qPrintable(QStringLiteral("%1 differs from %2 (size %3x%4 against %5x%6, first pixel (%7, %8)); "
                                             "the picture drawn now is %9")
-                                 .arg(name, reference)
-                                 .arg(rendered->shown.width())
-                                 .arg(rendered->shown.height())
-                                 .arg(expected.width())
-                                 .arg(expected.height())
-                                 .arg(difference->x())
-                                 .arg(difference->y())
-                                 .arg(actual)));
+                                     .arg(name, reference)
+                                     .arg(rendered->shown.width())
+                                     .arg(rendered->shown.height())
+                                     .arg(expected.width())
+                                     .arg(expected.height())
+                                     .arg(difference->x())
+                                     .arg(difference->y())
+                                     .arg(actual)));
         }
     }
 };

@@ -30,7 +30,7 @@ void flushPostedRefreshes()
 struct Form
 {
     QWidget window;
-    TQuelvorLiquidIndicator* lcd = new TQuelvorLiquidIndicator(&window);
+    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
 
     explicit Form(bool load = true, QSize size = QSize(193, 65))
     {
@@ -57,17 +57,17 @@ struct Form
 
 // The first pixel of `shown` that differs from the colour `expected(x, y)` gives for it, described; empty when
 // every pixel is as expected.
-template <typename Expected>
-QString firstWrongPixel(const QImage& shown, Expected expected)
+template<typename Expected>
+QString firstWrongPixel(const QImage &shown, Expected expected)
 {
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             if (const QRgb wanted = expected(x, y); shown.pixel(x, y) != wanted)
                 return QStringLiteral("pixel %1, %2: %3 instead of %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(shown.pixel(x, y), 8, 16)
-                    .arg(wanted, 8, 16);
+                        .arg(x)
+                        .arg(y)
+                        .arg(shown.pixel(x, y), 8, 16)
+                        .arg(wanted, 8, 16);
     return {};
 }
 
@@ -80,23 +80,23 @@ QPolygon outline(std::initializer_list<QPoint> points)
 // and inserted when the event is of the class Qt has for a text's change.
 struct AccessibleNotice
 {
-    QObject* object = nullptr;
+    QObject *object = nullptr;
     QAccessible::Event type = QAccessible::InvalidEvent;
     std::optional<std::pair<QString, QString>> textChange;
 };
 
-QList<AccessibleNotice>& accessibleNotices()
+QList<AccessibleNotice> &accessibleNotices()
 {
     static QList<AccessibleNotice> notices;
     return notices;
 }
 
-void recordAccessibleNotice(QAccessibleEvent* event)
+void recordAccessibleNotice(QAccessibleEvent *event)
 {
-    const auto* update = dynamic_cast<const QAccessibleTextUpdateEvent*>(event);
+    const auto *update = dynamic_cast<const QAccessibleTextUpdateEvent *>(event);
     accessibleNotices().append(
-        {event->object(), event->type(),
-         update ? std::optional(std::pair(update->textRemoved(), update->textInserted())) : std::nullopt});
+            {event->object(), event->type(),
+             update ? std::optional(std::pair(update->textRemoved(), update->textInserted())) : std::nullopt});
 }
 
 // A screen reader on the accessibility bus: registered with the registry for every object event, it receives
@@ -111,29 +111,29 @@ public:
     // Connects to the accessibility bus and registers; false when there is no bus or no registry.
     bool listen()
     {
-        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress")));
+        const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
         if (!address.isValid())
             return false;
         m_bus = QDBusConnection::connectToBus(address.value(), connectionName);
         if (!m_bus->isConnected())
             return false;
-        for (const QString& member : {QStringLiteral("PropertyChange"), QStringLiteral("TextChanged")})
+        for (const QString &member : {QStringLiteral("PropertyChange"), QStringLiteral("TextChanged")})
             m_bus->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), member, this,
                            SLOT(received(QDBusMessage)));
         QDBusMessage registration = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+                QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
         registration << QStringLiteral("object:");
         return m_bus->call(registration).type() == QDBusMessage::ReplyMessage;
     }
 
     // The events received of one kind ("TextChanged") and detail ("insert"), oldest first.
-    QList<QDBusMessage> events(const QString& member, const QString& detail) const
+    QList<QDBusMessage> events(const QString &member, const QString &detail) const
     {
         QList<QDBusMessage> found;
-        for (const QDBusMessage& event : m_events)
+        for (const QDBusMessage &event : m_events)
             if (event.member() == member && !event.arguments().isEmpty()
                 && event.arguments().constFirst().toString() == detail)
                 found.append(event);
@@ -142,23 +142,22 @@ public:
 
     // The text an event's object holds, read through its text interface, as a screen reader reads it; asked
     // without blocking, since the bridge answers on this thread.
-    QDBusPendingCall readText(const QDBusMessage& event) const
+    QDBusPendingCall readText(const QDBusMessage &event) const
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(event.service(), event.path(),
-                                                           QStringLiteral("org.a11y.atspi.Text"),
-                                                           QStringLiteral("GetText"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+                event.service(), event.path(), QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"));
         call << 0 << -1;
         return m_bus->asyncCall(call);
     }
 
     // An event's text: what TextChanged deleted or inserted.
-    static QString eventText(const QDBusMessage& event)
+    static QString eventText(const QDBusMessage &event)
     {
         return qvariant_cast<QDBusVariant>(event.arguments().value(3)).variant().toString();
     }
 
 private slots:
-    void received(const QDBusMessage& event) { m_events.append(event); }
+    void received(const QDBusMessage &event) { m_events.append(event); }
 
 private:
     static constexpr QLatin1StringView connectionName{"screen reader"};
@@ -166,13 +165,12 @@ private:
     QList<QDBusMessage> m_events;
 };
 
-
 // A display whose program extends it: it counts what reaches its own write methods and its own Loaded.
 class ExtendedIndicator : public TQuelvorLiquidIndicator
 {
 public:
-    using TQuelvorLiquidIndicator::TQuelvorLiquidIndicator;
     using TQuelvorLiquidIndicator::setBackMaterial;
+    using TQuelvorLiquidIndicator::TQuelvorLiquidIndicator;
 
     void setSignNumber(int value) override
     {
@@ -180,7 +178,7 @@ public:
         TQuelvorLiquidIndicator::setSignNumber(value);
     }
 
-    void setBackMaterial(const QImage& value) override
+    void setBackMaterial(const QImage &value) override
     {
         backMaterials.append(value.size());
         TQuelvorLiquidIndicator::setBackMaterial(value);
@@ -201,13 +199,12 @@ public:
 class ChangeSignals
 {
 public:
-    explicit ChangeSignals(QObject* object)
+    explicit ChangeSignals(QObject *object)
     {
-        const QMetaObject* meta = object->metaObject();
+        const QMetaObject *meta = object->metaObject();
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
-            m_spies.emplace(QByteArray(property.name()),
-                            std::make_unique<QSignalSpy>(object, property.notifySignal()));
+            m_spies.emplace(QByteArray(property.name()), std::make_unique<QSignalSpy>(object, property.notifySignal()));
         }
     }
 
@@ -216,7 +213,7 @@ public:
     QMap<QByteArray, int> take()
     {
         QMap<QByteArray, int> counts;
-        for (auto& [name, spy] : m_spies) {
+        for (auto &[name, spy] : m_spies) {
             if (!spy->isEmpty()) {
                 counts.insert(name, int(spy->count()));
                 m_lastValues[name] = spy->constLast().isEmpty() ? QVariant() : spy->constLast().constFirst();
@@ -227,7 +224,7 @@ public:
     }
 
     // The value a property's signal carried last, up to the last take().
-    QVariant lastValue(const QByteArray& name) const { return m_lastValues.value(name); }
+    QVariant lastValue(const QByteArray &name) const { return m_lastValues.value(name); }
 
 private:
     std::map<QByteArray, std::unique_ptr<QSignalSpy>> m_spies;
@@ -238,7 +235,8 @@ using SignalCounts = QMap<QByteArray, int>;
 
 } // namespace
 
-class TestIndicatorWidget : public QObject {
+class TestIndicatorWidget : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -260,17 +258,16 @@ private slots:
     void publishedProperties_inDeclarationOrderWithDefaults()
     {
         TQuelvorLiquidIndicator lcd;
-        const QMetaObject* meta = lcd.metaObject();
+        const QMetaObject *meta = lcd.metaObject();
         QStringList names;
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
             names << QString::fromLatin1(meta->property(i).name());
-        const QStringList expected{"ColorScheme", "SignNumber", "IndicatorWidth", "IndicatorHeight",
-                                   "IndicatorAngle", "IndicatorGap", "Indicatorstring", "IndicatorKind",
-                                   "InnerBevel", "OuterBevel", "InnerBevelWidth", "OuterBevelWidth",
-                                   "BevelColor", "BackColor", "NumberForeColor", "NumberForeColor1",
-                                   "NumberBackColor", "IndicatorStyle", "MouseAction", "TransparentMode",
-                                   "BackMaterial", "ForeMaterial", "MaterialShadowMode", "MaterialMode",
-                                   "ForeMaterialMode"};
+        const QStringList expected{
+                "ColorScheme",      "SignNumber",      "IndicatorWidth",     "IndicatorHeight", "IndicatorAngle",
+                "IndicatorGap",     "Indicatorstring", "IndicatorKind",      "InnerBevel",      "OuterBevel",
+                "InnerBevelWidth",  "OuterBevelWidth", "BevelColor",         "BackColor",       "NumberForeColor",
+                "NumberForeColor1", "NumberBackColor", "IndicatorStyle",     "MouseAction",     "TransparentMode",
+                "BackMaterial",     "ForeMaterial",    "MaterialShadowMode", "MaterialMode",    "ForeMaterialMode"};
         QCOMPARE(names, expected);
         QCOMPARE(lcd.property("SignNumber").toInt(), 10);
         QCOMPARE(lcd.property("IndicatorGap").toInt(), 2);
@@ -298,24 +295,24 @@ private slots:
         QTest::newRow("width 0 ignored") << QByteArray("IndicatorWidth") << QVariant(0) << true << false << false;
         QTest::newRow("width -5 ignored") << QByteArray("IndicatorWidth") << QVariant(-5) << true << false << false;
         QTest::newRow("signs 0 ignored") << QByteArray("SignNumber") << QVariant(0) << true << false << false;
-        QTest::newRow("bevel width 0 ignored") << QByteArray("OuterBevelWidth") << QVariant(0) << true << false
-                                               << false;
+        QTest::newRow("bevel width 0 ignored")
+                << QByteArray("OuterBevelWidth") << QVariant(0) << true << false << false;
         QTest::newRow("same gap ignored") << QByteArray("IndicatorGap") << QVariant(4) << true << true << false;
         QTest::newRow("signs before loading") << QByteArray("SignNumber") << QVariant(7) << false << true << false;
-        QTest::newRow("width before loading") << QByteArray("IndicatorWidth") << QVariant(100) << false << true
-                                              << false;
-        QTest::newRow("angle before loading") << QByteArray("IndicatorAngle") << QVariant(450) << false << true
-                                              << false;
+        QTest::newRow("width before loading")
+                << QByteArray("IndicatorWidth") << QVariant(100) << false << true << false;
+        QTest::newRow("angle before loading")
+                << QByteArray("IndicatorAngle") << QVariant(450) << false << true << false;
         QTest::newRow("signs loaded") << QByteArray("SignNumber") << QVariant(7) << true << true << true;
         QTest::newRow("negative gap") << QByteArray("IndicatorGap") << QVariant(-3) << false << true << true;
-        QTest::newRow("colour before loading") << QByteArray("BackColor") << QVariant(0x123456u) << false << true
-                                               << true;
+        QTest::newRow("colour before loading")
+                << QByteArray("BackColor") << QVariant(0x123456u) << false << true << true;
         QTest::newRow("kind") << QByteArray("IndicatorKind") << QVariant::fromValue(ik5x7matrix) << false << true
                               << true;
         QTest::newRow("transparent") << QByteArray("TransparentMode") << QVariant::fromValue(tmAll) << true << true
                                      << true;
-        QTest::newRow("same shadow mode") << QByteArray("MaterialShadowMode") << QVariant::fromValue(msmDark) << true
-                                          << true << false;
+        QTest::newRow("same shadow mode")
+                << QByteArray("MaterialShadowMode") << QVariant::fromValue(msmDark) << true << true << false;
         QTest::newRow("material always") << QByteArray("BackMaterial") << QVariant(QImage()) << true << true << true;
     }
 
@@ -380,7 +377,7 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QVariant>("changing");
         QTest::addColumn<QVariant>("unchanged");
-        for (const PropertyWrite& write : propertyWrites())
+        for (const PropertyWrite &write : propertyWrites())
             QTest::newRow(write.name.constData()) << write.name << write.changing << write.unchanged;
     }
 
@@ -393,7 +390,7 @@ private slots:
         Form form(false, QSize(172, 36));
         ChangeSignals changes(form.lcd);
         const QMetaProperty property =
-            form.lcd->metaObject()->property(form.lcd->metaObject()->indexOfProperty(name.constData()));
+                form.lcd->metaObject()->property(form.lcd->metaObject()->indexOfProperty(name.constData()));
         QVERIFY(property.hasNotifySignal());
         QCOMPARE(property.notifySignal().name(), name + "Changed");
 
@@ -418,9 +415,13 @@ private slots:
         Form form;
         ChangeSignals changes(form.lcd);
         form.lcd->setColorScheme(csBlack);
-        QCOMPARE(changes.take(), SignalCounts({{"ColorScheme", 1}, {"BackColor", 1}, {"BevelColor", 1},
-                                               {"NumberBackColor", 1}, {"NumberForeColor", 1},
-                                               {"NumberForeColor1", 1}}));
+        QCOMPARE(changes.take(),
+                 SignalCounts({{"ColorScheme", 1},
+                               {"BackColor", 1},
+                               {"BevelColor", 1},
+                               {"NumberBackColor", 1},
+                               {"NumberForeColor", 1},
+                               {"NumberForeColor1", 1}}));
         form.lcd->setBackColor(0x112233);
         QCOMPARE(changes.take(), SignalCounts({{"BackColor", 1}}));
         form.lcd->setColorScheme(csBlack);
@@ -438,8 +439,7 @@ private slots:
         QTest::addColumn<SignalCounts>("expected");
         QTest::newRow("upright") << 0 << QSize(250, 80)
                                  << SignalCounts({{"IndicatorWidth", 1}, {"IndicatorHeight", 1}});
-        QTest::newRow("quarter turn, height alone") << 900 << QSize(65, 250)
-                                                    << SignalCounts({{"IndicatorWidth", 1}});
+        QTest::newRow("quarter turn, height alone") << 900 << QSize(65, 250) << SignalCounts({{"IndicatorWidth", 1}});
         QTest::newRow("refused at 45 degrees") << 450 << QSize(250, 80) << SignalCounts();
     }
 
@@ -470,8 +470,8 @@ private slots:
     {
         QFETCH(bool, loaded);
         QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* lcd = new TQuelvorLiquidIndicator;
+        auto *layout = new QVBoxLayout(&window);
+        auto *lcd = new TQuelvorLiquidIndicator;
         layout->addWidget(lcd);
         lcd->setIndicatorWidth(193);
         lcd->setIndicatorHeight(65);
@@ -511,7 +511,7 @@ private slots:
         QFETCH(uint, backColor);
         QFETCH(QSize, size);
         QWidget window;
-        auto* lcd = new TQuelvorLiquidIndicator(&window);
+        auto *lcd = new TQuelvorLiquidIndicator(&window);
         if (designing)
             lcd->Loaded();
         lcd->setColorScheme(csBlack);
@@ -596,7 +596,7 @@ private slots:
         QVERIFY(!internals(*form.lcd).isMoused());
         QCOMPARE(entered.count(), 1);
         QCOMPARE(left.count(), 1);
-        QCOMPARE(entered.first().first().value<TQuelvorLiquidIndicator*>(), form.lcd);
+        QCOMPARE(entered.first().first().value<TQuelvorLiquidIndicator *>(), form.lcd);
         // Each post renders once, none merged.
         flushPostedRefreshes();
         QCOMPARE(internals(*form.lcd).renderCount(), renders + 2);
@@ -610,9 +610,9 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::newRow("left down") << true << Qt::LeftButton << Qt::KeyboardModifiers() << QPoint(10, 20);
         QTest::newRow("right down with shift")
-            << true << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(150, 3);
+                << true << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(150, 3);
         QTest::newRow("left up with control")
-            << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 64);
+                << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 64);
         QTest::newRow("middle up") << false << Qt::MiddleButton << Qt::KeyboardModifiers() << QPoint(192, 0);
     }
 
@@ -628,11 +628,11 @@ private slots:
         QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, form.lcd->mapToGlobal(at),
                           button, press ? button : Qt::NoButton, shift);
         QCoreApplication::sendEvent(form.lcd, &event);
-        QSignalSpy& fired = press ? down : up;
+        QSignalSpy &fired = press ? down : up;
         QCOMPARE(down.count() + up.count(), 1);
         QCOMPARE(fired.count(), 1);
         const QList<QVariant> args = fired.first();
-        QCOMPARE(args.at(0).value<TQuelvorLiquidIndicator*>(), form.lcd);
+        QCOMPARE(args.at(0).value<TQuelvorLiquidIndicator *>(), form.lcd);
         QCOMPARE(args.at(1).value<Qt::MouseButton>(), button);
         QCOMPARE(args.at(2).value<Qt::KeyboardModifiers>(), shift);
         QCOMPARE(QPoint(args.at(3).toInt(), args.at(4).toInt()), at);
@@ -663,12 +663,11 @@ private slots:
         QTest::addColumn<QSize>("resizeTo");
         QTest::addColumn<QList<QSize>>("sizesSeen");
         QTest::addColumn<QList<QSize>>("indicatorsSeen");
-        QTest::newRow("upright follows") << 0 << QSize(250, 80) << QList<QSize>{{250, 80}}
-                                         << QList<QSize>{{193, 65}};
-        QTest::newRow("quarter turn follows") << 900 << QSize(80, 250) << QList<QSize>{{80, 250}}
-                                              << QList<QSize>{{193, 65}};
-        QTest::newRow("diagonal refuses") << 450 << QSize(300, 90) << QList<QSize>{{300, 90}, {182, 182}}
-                                          << QList<QSize>{{193, 65}, {193, 65}};
+        QTest::newRow("upright follows") << 0 << QSize(250, 80) << QList<QSize>{{250, 80}} << QList<QSize>{{193, 65}};
+        QTest::newRow("quarter turn follows")
+                << 900 << QSize(80, 250) << QList<QSize>{{80, 250}} << QList<QSize>{{193, 65}};
+        QTest::newRow("diagonal refuses")
+                << 450 << QSize(300, 90) << QList<QSize>{{300, 90}, {182, 182}} << QList<QSize>{{193, 65}, {193, 65}};
     }
 
     void resize_signalsBeforeFollowing()
@@ -682,7 +681,7 @@ private slots:
         flushPostedRefreshes();
         QList<QSize> sizes;
         QList<QSize> indicators;
-        connect(form.lcd, &TQuelvorLiquidIndicator::OnResize, form.lcd, [&](TQuelvorLiquidIndicator* sender) {
+        connect(form.lcd, &TQuelvorLiquidIndicator::OnResize, form.lcd, [&](TQuelvorLiquidIndicator *sender) {
             sizes.append(sender->size());
             indicators.append(QSize(sender->IndicatorWidth(), sender->IndicatorHeight()));
         });
@@ -765,7 +764,7 @@ private slots:
         Form form;
         form.lcd->setIndicatorstring(QStringLiteral("8.8:8"));
         form.lcd->setTransparentMode(tmAll);
-        const Frame& frame = internals(*form.lcd).frame();
+        const Frame &frame = internals(*form.lcd).frame();
         QVERIFY(frame.ClipRGN && !frame.ClipRGN->isEmpty());
         QCOMPARE(frame.Premasked.size(), frame.CanvasBitmap.size());
         for (int y = 0; y < frame.Premasked.height(); ++y)
@@ -806,7 +805,7 @@ private slots:
         form.lcd->setTransparentMode(TQvTransparentMode(mode));
         flushPostedRefreshes();
 
-        const Frame& frame = internals(*form.lcd).frame();
+        const Frame &frame = internals(*form.lcd).frame();
         QRegion visible(form.lcd->rect());
         if (internals(*form.lcd).windowOutline())
             visible &= QRegion(*internals(*form.lcd).windowOutline(), Qt::OddEvenFill);
@@ -861,7 +860,7 @@ private slots:
     void derivedDisplay_overridesAreReached()
     {
         QWidget window;
-        auto* lcd = new ExtendedIndicator(&window);
+        auto *lcd = new ExtendedIndicator(&window);
         QVERIFY(lcd->setProperty("SignNumber", 5));
         QCOMPARE(lcd->signNumbers, QList<int>{5});
         QCOMPARE(lcd->SignNumber(), 5);
@@ -881,7 +880,7 @@ private slots:
     {
         Form form;
         form.lcd->setIndicatorstring(QStringLiteral("02:59"));
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.lcd);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form.lcd);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("02:59"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("02:59"));
@@ -891,7 +890,7 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Remaining time"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("00:00"));
         // Its text, as a screen reader reads it character by character.
-        QAccessibleTextInterface* text = accessible->textInterface();
+        QAccessibleTextInterface *text = accessible->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), 5);
         QCOMPARE(text->text(0, 5), QStringLiteral("00:00"));
@@ -919,7 +918,7 @@ private slots:
         QAccessible::installUpdateHandler(previous);
 
         QList<AccessibleNotice> notices;
-        for (const AccessibleNotice& notice : accessibleNotices())
+        for (const AccessibleNotice &notice : accessibleNotices())
             if (notice.object == form.lcd)
                 notices.append(notice);
         QCOMPARE(notices.size(), 4);
@@ -949,14 +948,15 @@ private slots:
         // The bridge hears of the listener through the registry's signal and sends nothing before that.
         int tick = 0;
         QVERIFY(QTest::qWaitFor(
-            [&] {
-                form.lcd->setIndicatorstring(QString::number(++tick));
-                return !reader.events(QStringLiteral("PropertyChange"), QStringLiteral("accessible-name")).isEmpty();
-            },
-            10000));
+                [&] {
+                    form.lcd->setIndicatorstring(QString::number(++tick));
+                    return !reader.events(QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"))
+                                    .isEmpty();
+                },
+                10000));
         form.lcd->setIndicatorstring(QStringLiteral("02:59"));
         // The events of the earlier texts may still be arriving; the last text's come last.
-        const auto lastText = [&](const QString& detail) {
+        const auto lastText = [&](const QString &detail) {
             const QList<QDBusMessage> found = reader.events(QStringLiteral("TextChanged"), detail);
             return found.isEmpty() ? QString() : ScreenReader::eventText(found.last());
         };
@@ -1020,8 +1020,8 @@ private slots:
             image.setDevicePixelRatio(1);
             return image;
         };
-        const auto& expected = internals(*plain->lcd);
-        const auto& actual = internals(*scaled->lcd);
+        const auto &expected = internals(*plain->lcd);
+        const auto &actual = internals(*scaled->lcd);
         QCOMPARE(pixels(actual.frame().CanvasBitmap), pixels(expected.frame().CanvasBitmap));
         QCOMPARE(pixels(actual.materials().backDark), pixels(expected.materials().backDark));
         QCOMPARE(pixels(actual.materials().backLight), pixels(expected.materials().backLight));
@@ -1039,36 +1039,36 @@ private slots:
         QTest::newRow("1 pixel wide") << QByteArray("IndicatorWidth") << QVariant(1) << false;
         QTest::newRow("100000 pixels wide") << QByteArray("IndicatorWidth") << QVariant(100000) << false;
         QTest::newRow("100000 pixels high") << QByteArray("IndicatorHeight") << QVariant(100000) << false;
-        QTest::newRow("largest width")
-            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << false;
-        QTest::newRow("largest height")
-            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("largest width") << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max())
+                                       << false;
+        QTest::newRow("largest height") << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max())
+                                        << false;
         QTest::newRow("gap -100000") << QByteArray("IndicatorGap") << QVariant(-100000) << false;
         QTest::newRow("gap 100000") << QByteArray("IndicatorGap") << QVariant(100000) << false;
-        QTest::newRow("largest angle")
-            << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max()) << false;
-        QTest::newRow("smallest angle") << QByteArray("IndicatorAngle")
-                                        << QVariant(std::numeric_limits<int>::min() + 1) << false;
-        QTest::newRow("largest bevel")
-            << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max()) << false;
+        QTest::newRow("largest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::max())
+                                       << false;
+        QTest::newRow("smallest angle") << QByteArray("IndicatorAngle") << QVariant(std::numeric_limits<int>::min() + 1)
+                                        << false;
+        QTest::newRow("largest bevel") << QByteArray("OuterBevelWidth") << QVariant(std::numeric_limits<int>::max())
+                                       << false;
         QTest::newRow("bevel of 16000") << QByteArray("InnerBevelWidth") << QVariant(16000) << false;
         QTest::newRow("largest sign count")
-            << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max()) << false;
+                << QByteArray("SignNumber") << QVariant(std::numeric_limits<int>::max()) << false;
         QTest::newRow("million characters")
-            << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8')) << false;
+                << QByteArray("Indicatorstring") << QVariant(QString(1'000'000, u'8')) << false;
         QTest::newRow("unpaired surrogates") << QByteArray("Indicatorstring")
                                              << QVariant(QString(QChar(0xDC00)) + QChar(0xD800) + QChar(u'.')) << false;
-        QTest::newRow("1x1 material")
-            << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono)) << false;
-        QTest::newRow("indexed material") << QByteArray("ForeMaterial")
-                                          << QVariant(QImage(7, 3, QImage::Format_Indexed8)) << false;
+        QTest::newRow("1x1 material") << QByteArray("BackMaterial") << QVariant(QImage(1, 1, QImage::Format_Mono))
+                                      << false;
+        QTest::newRow("indexed material")
+                << QByteArray("ForeMaterial") << QVariant(QImage(7, 3, QImage::Format_Indexed8)) << false;
         QTest::newRow("huge material") << QByteArray("BackMaterial")
                                        << QVariant(QImage(4000, 3000, QImage::Format_ARGB32)) << false;
         // Stored before loading on a display turned by 45 degrees, as a form stores a value; then Loaded.
         QTest::newRow("largest height at 45 degrees, then Loaded")
-            << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << true;
+                << QByteArray("IndicatorHeight") << QVariant(std::numeric_limits<int>::max()) << true;
         QTest::newRow("largest width at 45 degrees, then Loaded")
-            << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << true;
+                << QByteArray("IndicatorWidth") << QVariant(std::numeric_limits<int>::max()) << true;
     }
 
     void hostileValues()
@@ -1090,7 +1090,7 @@ private slots:
             form.lcd->Loaded();
         flushPostedRefreshes();
         QVERIFY(form.lcd->width() <= 32767 && form.lcd->height() <= 32767);
-        const PolygonLists& polygons = internals(*form.lcd).frame().polygons;
+        const PolygonLists &polygons = internals(*form.lcd).frame().polygons;
         QCOMPARE(qsizetype(polygons.BlackN), qsizetype(polygons.blackVertex.size()));
         QCOMPARE(qsizetype(polygons.GrayN), qsizetype(polygons.grayVertex.size()));
         QCOMPARE(internals(*form.lcd).frame().CanvasBitmap.size(), form.lcd->size());
@@ -1100,12 +1100,12 @@ private slots:
         const QRect outline = internals(*form.lcd).windowOutline()->boundingRect();
         QVERIFY2(form.lcd->rect().adjusted(-1, -1, 1, 1).contains(outline),
                  qPrintable(QStringLiteral("outline %1, %2 to %3, %4 in a control of %5 x %6")
-                                .arg(outline.left())
-                                .arg(outline.top())
-                                .arg(outline.right())
-                                .arg(outline.bottom())
-                                .arg(form.lcd->width())
-                                .arg(form.lcd->height())));
+                                    .arg(outline.left())
+                                    .arg(outline.top())
+                                    .arg(outline.right())
+                                    .arg(outline.bottom())
+                                    .arg(form.lcd->width())
+                                    .arg(form.lcd->height())));
         form.lcd->grab();
     }
 };

@@ -42,7 +42,6 @@ private slots:
     void fill_manyTiles_switchesToTextureAboveBound();
 };
 
-
 namespace {
 
 constexpr uchar kPadMarker = 0xA5;
@@ -84,11 +83,14 @@ QString tilingMismatch(const QImage &target, const QImage &material, const QRegi
     for (int y = 0; y < target.height(); ++y) {
         for (int x = 0; x < target.width(); ++x) {
             const QRgb expected = area.contains(QPoint(x, y))
-                ? material.pixel(x % material.width(), y % material.height())
-                : kBackground;
+                    ? material.pixel(x % material.width(), y % material.height())
+                    : kBackground;
             if (target.pixel(x, y) != expected)
                 return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(target.pixel(x, y), 8, 16).arg(expected, 8, 16);
+                        .arg(x)
+                        .arg(y)
+                        .arg(target.pixel(x, y), 8, 16)
+                        .arg(expected, 8, 16);
         }
     }
     return {};
@@ -271,12 +273,11 @@ void TestMaterialShading::tileOrigins_data()
     QTest::newRow("30x20 over 100x50") << QSize(30, 20) << QSize(100, 50) << QList<int>{0, 30, 60, 90}
                                        << QList<int>{0, 20, 40};
     QTest::newRow("30x20 over 90x40, last wholly outside")
-        << QSize(30, 20) << QSize(90, 40) << QList<int>{0, 30, 60, 90} << QList<int>{0, 20, 40};
+            << QSize(30, 20) << QSize(90, 40) << QList<int>{0, 30, 60, 90} << QList<int>{0, 20, 40};
     QTest::newRow("10x10 over 193x65") << QSize(10, 10) << QSize(193, 65) << steps(10, 20) << steps(10, 7);
     QTest::newRow("larger than frame") << QSize(300, 100) << QSize(193, 65) << QList<int>{0} << QList<int>{0};
     QTest::newRow("empty frame") << QSize(10, 10) << QSize(0, 0) << QList<int>{0} << QList<int>{0};
-    QTest::newRow("negative frame as empty") << QSize(10, 10) << QSize(-25, -1) << QList<int>{0}
-                                             << QList<int>{0};
+    QTest::newRow("negative frame as empty") << QSize(10, 10) << QSize(-25, -1) << QList<int>{0} << QList<int>{0};
     QTest::newRow("zero-width material") << QSize(0, 10) << QSize(193, 65) << QList<int>{} << QList<int>{};
     QTest::newRow("zero-height material") << QSize(10, 0) << QSize(193, 65) << QList<int>{} << QList<int>{};
 }

@@ -82,16 +82,15 @@ void TestPointList::rotatePoints_data()
     QTest::addColumn<Points>("points");
     QTest::addColumn<Points>("expected");
 
-    QTest::newRow("quarter turn")
-        << 900 << Points{{1000, 0}, {3, 4}, {0, 5}, {0, -5}, {0, 0}}
-        << Points{{0, -1000}, {4, -3}, {5, 0}, {-5, 0}, {0, 0}};
+    QTest::newRow("quarter turn") << 900 << Points{{1000, 0}, {3, 4}, {0, 5}, {0, -5}, {0, 0}}
+                                  << Points{{0, -1000}, {4, -3}, {5, 0}, {-5, 0}, {0, 0}};
     QTest::newRow("eighth turn") << 450 << Points{{10, 0}, {0, 5}, {3, 4}} << Points{{7, -7}, {4, 4}, {5, 1}};
     QTest::newRow("half turn") << 1800 << Points{{3, 4}, {-7, 0}, {0, 9}} << Points{{-3, -4}, {7, 0}, {0, -9}};
     QTest::newRow("quarter turn clockwise") << -900 << Points{{3, 4}, {0, 5}} << Points{{-4, 3}, {-5, 0}};
     QTest::newRow("full turn and more, not normalised")
-        << 3600 + 900 << Points{{3, 4}, {32767, 0}} << Points{{4, -3}, {0, -32767}};
+            << 3600 + 900 << Points{{3, 4}, {32767, 0}} << Points{{4, -3}, {0, -32767}};
     QTest::newRow("largest pixel coordinates")
-        << 1800 << Points{{32767, 32767}, {-32767, 32767}} << Points{{-32767, -32767}, {32767, -32767}};
+            << 1800 << Points{{32767, 32767}, {-32767, 32767}} << Points{{-32767, -32767}, {32767, -32767}};
 }
 
 void TestPointList::rotatePoints()

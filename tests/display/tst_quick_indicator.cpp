@@ -1,8 +1,8 @@
 // The display in Qt Quick: the item of the QML module Brevolo.Display beside the widget. The same property sets
 // give the same pixels, at ratios 1 and 2 (the offscreen platform with two screens, scaled 1 and 2 by
 // QT_SCREEN_SCALE_FACTORS, for the offscreen platform gives a Qt Quick window no ratio of its own; Qt Quick's
-// software renderer); every widget property is a QML property with a change signal; QML sets the enumerations by name and
-// the materials by address; the item draws only when something changed; its mouse signals and its outline.
+// software renderer); every widget property is a QML property with a change signal; QML sets the enumerations by name
+// and the materials by address; the item draws only when something changed; its mouse signals and its outline.
 
 #include "display/FrameDrawing.h"
 #include "display/QuelvorLiquidIndicator.h"
@@ -40,7 +40,7 @@ using PropertySetting = QList<std::pair<QByteArray, QVariant>>;
 
 // The widget, loaded, on a window of the surround's colour on the screen of a ratio; its pixels as the screen
 // shows them, the window's background wherever the control lets it show.
-QImage widgetPixels(const PropertySetting& setting, qreal ratio)
+QImage widgetPixels(const PropertySetting &setting, qreal ratio)
 {
     QWidget window;
     QPalette palette = fixedPalette();
@@ -48,13 +48,13 @@ QImage widgetPixels(const PropertySetting& setting, qreal ratio)
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.resize(400, 400);
-    auto* lcd = new TQuelvorLiquidIndicator(&window);
+    auto *lcd = new TQuelvorLiquidIndicator(&window);
     // System colours resolve through the widget's palette: the application's, as the item's do, whatever the window's
     // background.
     lcd->setPalette(fixedPalette());
     lcd->move(8, 8);
     lcd->Loaded();
-    for (const auto& [name, value] : setting)
+    for (const auto &[name, value] : setting)
         if (!lcd->setProperty(name.constData(), value))
             return {};
     window.show();
@@ -72,7 +72,7 @@ QImage widgetPixels(const PropertySetting& setting, qreal ratio)
 struct QuickScene
 {
     QQuickWindow window;
-    IndicatorItem* item = new IndicatorItem(window.contentItem());
+    IndicatorItem *item = new IndicatorItem(window.contentItem());
 
     explicit QuickScene(qreal ratio = 1)
     {
@@ -87,7 +87,7 @@ struct QuickScene
     // store keeps the old size).
     void moveTo(qreal ratio)
     {
-        QScreen* screen = screenOfRatio(ratio);
+        QScreen *screen = screenOfRatio(ratio);
         if (!window.isVisible())
             window.setScreen(screen);
         window.setPosition(screen->geometry().topLeft() + QPoint(10, 10));
@@ -105,9 +105,9 @@ struct QuickScene
 
 // The same setting on the item: names with a small first letter, a picture written to a file and named by its
 // address.
-bool applyToItem(IndicatorItem& item, const PropertySetting& setting, const QTemporaryDir& pictures)
+bool applyToItem(IndicatorItem &item, const PropertySetting &setting, const QTemporaryDir &pictures)
 {
-    for (const auto& [name, value] : setting) {
+    for (const auto &[name, value] : setting) {
         QVariant itemValue = value;
         if (value.metaType() == QMetaType::fromType<QPixmap>()) {
             const QString file = pictures.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
@@ -121,7 +121,7 @@ bool applyToItem(IndicatorItem& item, const PropertySetting& setting, const QTem
     return true;
 }
 
-QImage itemPixels(const PropertySetting& setting, qreal ratio, const QTemporaryDir& pictures)
+QImage itemPixels(const PropertySetting &setting, qreal ratio, const QTemporaryDir &pictures)
 {
     QuickScene scene(ratio);
     if (!applyToItem(*scene.item, setting, pictures) || !scene.show())
@@ -146,22 +146,24 @@ QPixmap checker(QSize size, QRgb first, QRgb second)
     return QPixmap::fromImage(image);
 }
 
-QString firstDifference(const QImage& a, const QImage& b)
+QString firstDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return QStringLiteral("sizes %1x%2 and %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
                 return QStringLiteral("pixel %1, %2: %3 and %4")
-                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+                        .arg(x)
+                        .arg(y)
+                        .arg(a.pixel(x, y), 8, 16)
+                        .arg(b.pixel(x, y), 8, 16);
     return {};
 }
 
 // An item made by QML from a component's text; null when the text does not build.
 // `address` is a local file's, so that QML loads the imports at once.
-std::unique_ptr<QObject> fromQml(QQmlEngine& engine, const QByteArray& text, const QUrl& address)
+std::unique_ptr<QObject> fromQml(QQmlEngine &engine, const QByteArray &text, const QUrl &address)
 {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Brevolo.Display\n" + text, address);
@@ -173,14 +175,17 @@ std::unique_ptr<QObject> fromQml(QQmlEngine& engine, const QByteArray& text, con
 
 } // namespace
 
-class TestQuickIndicator : public QObject {
+class TestQuickIndicator : public QObject
+{
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
         for (qreal ratio : {1.0, 2.0})
-            QVERIFY2(screenOfRatio(ratio), "run with QT_QPA_PLATFORM=offscreen:configfile=screens_of_two_scales.json and QT_SCREEN_SCALE_FACTORS=one=1;two=2");
+            QVERIFY2(screenOfRatio(ratio),
+                     "run with QT_QPA_PLATFORM=offscreen:configfile=screens_of_two_scales.json and "
+                     "QT_SCREEN_SCALE_FACTORS=one=1;two=2");
         // The offscreen platform has no graphics driver: Qt Quick draws with its software renderer.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         // System colours resolve through the application's palette in the item and the window's in the widget.
@@ -206,36 +211,40 @@ private slots:
                                          {"NumberForeColor", uint(clWindowText)},
                                          {"NumberBackColor", uint(clBtnFace)},
                                          {"Indicatorstring", QStringLiteral("12:34")}};
-        const auto with = [](PropertySetting setting, const PropertySetting& more) {
+        const auto with = [](PropertySetting setting, const PropertySetting &more) {
             setting.append(more);
             return setting;
         };
-        const QList<std::pair<const char*, PropertySetting>> settings{
-            {"seven segments", {{"Indicatorstring", QStringLiteral("-3.14159")}}},
-            {"nine segments, the main window's", mainWindow},
-            {"dot matrix", {{"IndicatorKind", QVariant::fromValue(ik5x7matrix)},
-                            {"IndicatorStyle", QVariant::fromValue(isThick)},
-                            {"IndicatorHeight", 60},
-                            {"Indicatorstring", QStringLiteral("Brevolo")}}},
-            {"raised bevels, wide", {{"InnerBevel", QVariant::fromValue(bkUP)},
-                                     {"InnerBevelWidth", 4},
-                                     {"OuterBevelWidth", 3},
-                                     {"Indicatorstring", QStringLiteral("88")}}},
-            {"scheme", with(mainWindow, {{"ColorScheme", QVariant::fromValue(csPlasma)}})},
-            {"materials", with(mainWindow, {{"BackMaterial", checker(QSize(13, 11), qRgb(200, 120, 40),
-                                                                      qRgb(90, 160, 70))},
-                                            {"ForeMaterial", checker(QSize(5, 7), qRgb(250, 250, 0),
-                                                                     qRgb(120, 0, 200))},
-                                            {"MaterialMode", QVariant::fromValue(mmTile)}})},
-            {"turned 30 degrees", with(mainWindow, {{"IndicatorAngle", 300}})},
-            {"turned 90 degrees", with(mainWindow, {{"IndicatorAngle", 900}})},
-            {"transparent background", with(mainWindow, {{"TransparentMode", QVariant::fromValue(tmBackOnly)},
-                                                         {"IndicatorAngle", 300}})},
-            {"transparent but the lit", with(mainWindow, {{"TransparentMode", QVariant::fromValue(tmAll)},
-                                                          {"ColorScheme", QVariant::fromValue(csMoray)}})},
+        const QList<std::pair<const char *, PropertySetting>> settings{
+                {"seven segments", {{"Indicatorstring", QStringLiteral("-3.14159")}}},
+                {"nine segments, the main window's", mainWindow},
+                {"dot matrix",
+                 {{"IndicatorKind", QVariant::fromValue(ik5x7matrix)},
+                  {"IndicatorStyle", QVariant::fromValue(isThick)},
+                  {"IndicatorHeight", 60},
+                  {"Indicatorstring", QStringLiteral("Brevolo")}}},
+                {"raised bevels, wide",
+                 {{"InnerBevel", QVariant::fromValue(bkUP)},
+                  {"InnerBevelWidth", 4},
+                  {"OuterBevelWidth", 3},
+                  {"Indicatorstring", QStringLiteral("88")}}},
+                {"scheme", with(mainWindow, {{"ColorScheme", QVariant::fromValue(csPlasma)}})},
+                {"materials",
+                 with(mainWindow,
+                      {{"BackMaterial", checker(QSize(13, 11), qRgb(200, 120, 40), qRgb(90, 160, 70))},
+                       {"ForeMaterial", checker(QSize(5, 7), qRgb(250, 250, 0), qRgb(120, 0, 200))},
+                       {"MaterialMode", QVariant::fromValue(mmTile)}})},
+                {"turned 30 degrees", with(mainWindow, {{"IndicatorAngle", 300}})},
+                {"turned 90 degrees", with(mainWindow, {{"IndicatorAngle", 900}})},
+                {"transparent background",
+                 with(mainWindow, {{"TransparentMode", QVariant::fromValue(tmBackOnly)}, {"IndicatorAngle", 300}})},
+                {"transparent but the lit",
+                 with(mainWindow,
+                      {{"TransparentMode", QVariant::fromValue(tmAll)},
+                       {"ColorScheme", QVariant::fromValue(csMoray)}})},
         };
         for (qreal ratio : {1.0, 2.0})
-            for (const auto& [name, setting] : settings)
+            for (const auto &[name, setting] : settings)
                 QTest::addRow("%s, ratio %g", name, ratio) << setting << ratio;
     }
 
@@ -265,8 +274,8 @@ private slots:
     // material), with a change signal.
     void everyWidgetPropertyIsAQmlProperty()
     {
-        const QMetaObject& widget = TQuelvorLiquidIndicator::staticMetaObject;
-        const QMetaObject& item = IndicatorItem::staticMetaObject;
+        const QMetaObject &widget = TQuelvorLiquidIndicator::staticMetaObject;
+        const QMetaObject &item = IndicatorItem::staticMetaObject;
         for (int i = widget.propertyOffset(); i < widget.propertyCount(); ++i) {
             const QMetaProperty property = widget.property(i);
             const QByteArray name = quickPropertyName(property.name());
@@ -285,9 +294,8 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QVariant>("changing");
         QTest::addColumn<QVariant>("unchanged");
-        for (const PropertyWrite& write : propertyWrites())
-            QTest::newRow(write.name.constData()) << quickPropertyName(write.name) << write.changing
-                                                   << write.unchanged;
+        for (const PropertyWrite &write : propertyWrites())
+            QTest::newRow(write.name.constData()) << quickPropertyName(write.name) << write.changing << write.unchanged;
         QTest::newRow("backMaterial") << QByteArray("backMaterial") << QVariant(QUrl(QStringLiteral("a.png")))
                                       << QVariant(QUrl());
     }
@@ -318,7 +326,8 @@ private slots:
         QQmlEngine engine;
         const QString picture = m_pictures.filePath(QStringLiteral("fore.png"));
         QVERIFY(checker(QSize(6, 6), qRgb(255, 0, 0), qRgb(0, 0, 255)).save(picture));
-        const std::unique_ptr<QObject> object = fromQml(engine, R"(TQuelvorLiquidIndicator {
+        const std::unique_ptr<QObject> object =
+                fromQml(engine, R"(TQuelvorLiquidIndicator {
             signNumber: 5
             indicatorKind: "ik9segment"
             innerBevel: "bkNone"
@@ -326,8 +335,9 @@ private slots:
             colorScheme: "csMoray"
             foreMaterial: "fore.png"
             indicatorstring: "12:34"
-        })", QUrl::fromLocalFile(m_pictures.filePath(QStringLiteral("Test.qml"))));
-        auto* item = qobject_cast<IndicatorItem*>(object.get());
+        })",
+                        QUrl::fromLocalFile(m_pictures.filePath(QStringLiteral("Test.qml"))));
+        auto *item = qobject_cast<IndicatorItem *>(object.get());
         QVERIFY(item);
         QCOMPARE(item->signNumber(), 5);
         QCOMPARE(item->indicatorKind(), ik9segment);
@@ -344,13 +354,15 @@ private slots:
     void qml_bindingsFollowTheItem()
     {
         QQmlEngine engine;
-        const std::unique_ptr<QObject> object = fromQml(engine, R"(Item {
+        const std::unique_ptr<QObject> object =
+                fromQml(engine, R"(Item {
             property alias display: display
             property string shown: display.indicatorstring + "/" + display.indicatorWidth
             TQuelvorLiquidIndicator { id: display }
-        })", QUrl::fromLocalFile(m_pictures.filePath(QStringLiteral("Bindings.qml"))));
+        })",
+                        QUrl::fromLocalFile(m_pictures.filePath(QStringLiteral("Bindings.qml"))));
         QVERIFY(object);
-        auto* item = qobject_cast<IndicatorItem*>(object->property("display").value<QObject*>());
+        auto *item = qobject_cast<IndicatorItem *>(object->property("display").value<QObject *>());
         QVERIFY(item);
         item->setIndicatorstring(QStringLiteral("07:45"));
         item->setIndicatorWidth(200);
@@ -362,7 +374,7 @@ private slots:
     void drawnOnlyWhenSomethingChanged()
     {
         QuickScene scene;
-        auto* other = new QQuickItem(scene.window.contentItem());
+        auto *other = new QQuickItem(scene.window.contentItem());
         QVERIFY(scene.show());
         QTRY_VERIFY(scene.item->textureUploads() > 0);
         const auto settled = [&] {

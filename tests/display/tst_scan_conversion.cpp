@@ -19,7 +19,7 @@ using namespace BrevoloDisplay::Pipeline;
 namespace {
 
 // A region's pixels as spans, in the order the conversion gives them (SpansOfRegion is itself checked below).
-PixelSpans spansOf(const QRegion& region)
+PixelSpans spansOf(const QRegion &region)
 {
     PixelSpans spans;
     SpansOfRegion(region, spans);
@@ -27,7 +27,7 @@ PixelSpans spansOf(const QRegion& region)
 }
 
 // What breaks the form QRegion keeps its rectangles in, or nothing.
-QString formFault(const QRegion& region)
+QString formFault(const QRegion &region)
 {
     const std::vector<QRect> rects(region.begin(), region.end());
     std::size_t previousBand = 0;
@@ -44,10 +44,10 @@ QString formFault(const QRegion& region)
             if (rects[band].top() <= rects[previousBand].bottom())
                 return QStringLiteral("bands overlapping at row %1").arg(rects[band].top());
             const bool sameSpans = end - band == band - previousBand
-                && std::equal(rects.begin() + std::ptrdiff_t(band), rects.begin() + std::ptrdiff_t(end),
-                              rects.begin() + std::ptrdiff_t(previousBand), [](const QRect& a, const QRect& b) {
-                                  return a.left() == b.left() && a.right() == b.right();
-                              });
+                    && std::equal(rects.begin() + std::ptrdiff_t(band), rects.begin() + std::ptrdiff_t(end),
+                                  rects.begin() + std::ptrdiff_t(previousBand), [](const QRect &a, const QRect &b) {
+                                      return a.left() == b.left() && a.right() == b.right();
+                                  });
             if (sameSpans && rects[band].top() == rects[previousBand].bottom() + 1)
                 return QStringLiteral("a band not joined to the same one above at row %1").arg(rects[band].top());
         }
@@ -58,10 +58,10 @@ QString formFault(const QRegion& region)
 }
 
 // Where two span lists first differ, for the failure message.
-QString firstDifference(const PixelSpans& ours, const PixelSpans& qts)
+QString firstDifference(const PixelSpans &ours, const PixelSpans &qts)
 {
     const auto [o, q] = std::mismatch(ours.begin(), ours.end(), qts.begin(), qts.end());
-    const auto show = [](const PixelSpans& list, PixelSpans::const_iterator at) {
+    const auto show = [](const PixelSpans &list, PixelSpans::const_iterator at) {
         return at == list.end() ? QStringLiteral("nothing")
                                 : QStringLiteral("row %1: %2 to %3").arg(at->y).arg(at->left).arg(at->right);
     };
@@ -71,7 +71,7 @@ QString firstDifference(const PixelSpans& ours, const PixelSpans& qts)
 // The pixels the alternate rule covers, corner by corner: pixel (x, y) when an odd number of edges cross the row
 // y at or left of x, an edge counting on the rows from its upper end up to but not including its lower end. In
 // exact integer arithmetic, one pixel at a time, joined into spans.
-PixelSpans oddEvenPixels(const QPolygon& polygon)
+PixelSpans oddEvenPixels(const QPolygon &polygon)
 {
     PixelSpans spans;
     const QRect bounds = polygon.boundingRect();
@@ -102,7 +102,7 @@ PixelSpans oddEvenPixels(const QPolygon& polygon)
 }
 
 // A polygon of `count` corners anywhere within `xReach` sideways and `yReach` up and down of `centre`.
-QPolygon widePolygon(Random& random, QPoint centre, int xReach, int yReach)
+QPolygon widePolygon(Random &random, QPoint centre, int xReach, int yReach)
 {
     QPolygon polygon;
     const int count = random.between(3, 8);
@@ -113,7 +113,7 @@ QPolygon widePolygon(Random& random, QPoint centre, int xReach, int yReach)
 
 enum class Placement { nearOrigin, anywhereInLimit, wideAtLimit };
 
-QPolygon placedPolygon(Random& random, Placement placement, int shape, int reach)
+QPolygon placedPolygon(Random &random, Placement placement, int shape, int reach)
 {
     const auto kind = Shape(shape);
     switch (placement) {
@@ -140,7 +140,8 @@ QPolygon placedPolygon(Random& random, Placement placement, int shape, int reach
 
 } // namespace
 
-class ScanConversionTest : public QObject {
+class ScanConversionTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -155,8 +156,7 @@ private slots:
         const int anywhere = int(Placement::anywhereInLimit);
         QTest::newRow("convex") << nearOrigin << int(Shape::convex) << 60 << 20000 << quint64(101);
         QTest::newRow("concave") << nearOrigin << int(Shape::concave) << 60 << 20000 << quint64(102);
-        QTest::newRow("self-intersecting") << nearOrigin << int(Shape::selfIntersecting) << 60 << 20000
-                                           << quint64(103);
+        QTest::newRow("self-intersecting") << nearOrigin << int(Shape::selfIntersecting) << 60 << 20000 << quint64(103);
         QTest::newRow("degenerate") << nearOrigin << int(Shape::degenerate) << 60 << 20000 << quint64(104);
         // Few corners on few pixels: ties between crossings, corners on one row, spikes, everywhere.
         QTest::newRow("tiny") << nearOrigin << int(Shape::selfIntersecting) << 3 << 10000 << quint64(105);
@@ -183,8 +183,9 @@ private slots:
             converter.convert(polygon, spans);
             const PixelSpans expected = spansOf(QRegion(polygon, Qt::OddEvenFill));
             if (spans != expected)
-                QFAIL(qPrintable(QStringLiteral("case %1: %2: %3").arg(i).arg(describe(polygon),
-                                                                            firstDifference(spans, expected))));
+                QFAIL(qPrintable(QStringLiteral("case %1: %2: %3")
+                                         .arg(i)
+                                         .arg(describe(polygon), firstDifference(spans, expected))));
         }
     }
 
@@ -196,12 +197,11 @@ private slots:
     {
         QTest::addColumn<QPolygon>("polygon");
         QTest::newRow("quad crossing near a shared corner")
-            << QPolygon{QPoint(43, 16), QPoint(129, 130), QPoint(131, 113), QPoint(17, 199)};
+                << QPolygon{QPoint(43, 16), QPoint(129, 130), QPoint(131, 113), QPoint(17, 199)};
         QTest::newRow("bow tie") << QPolygon{QPoint(0, 0), QPoint(20, 20), QPoint(20, 0), QPoint(0, 20)};
-        QTest::newRow("pentagram")
-            << QPolygon{QPoint(10, 0), QPoint(16, 19), QPoint(0, 7), QPoint(20, 7), QPoint(4, 19)};
-        QTest::newRow("wide bevel face")
-            << QPolygon{QPoint(0, 0), QPoint(47, 0), QPoint(-85, 132), QPoint(132, 132)};
+        QTest::newRow("pentagram") << QPolygon{QPoint(10, 0), QPoint(16, 19), QPoint(0, 7), QPoint(20, 7),
+                                               QPoint(4, 19)};
+        QTest::newRow("wide bevel face") << QPolygon{QPoint(0, 0), QPoint(47, 0), QPoint(-85, 132), QPoint(132, 132)};
     }
 
     void polygon_followsTheOddEvenRule()
@@ -234,14 +234,14 @@ private slots:
             const RowRange rows{first, first + random.between(0, 80)};
             converter.convert(polygon, whole);
             converter.convert(polygon, some, rows);
-            std::erase_if(whole, [rows](const PixelSpan& span) { return span.y < rows.first || span.y >= rows.end; });
+            std::erase_if(whole, [rows](const PixelSpan &span) { return span.y < rows.first || span.y >= rows.end; });
             if (some != whole)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2, rows %3 to %4: %5")
-                                     .arg(i)
-                                     .arg(describe(polygon))
-                                     .arg(rows.first)
-                                     .arg(rows.end)
-                                     .arg(firstDifference(some, whole))));
+                                         .arg(i)
+                                         .arg(describe(polygon))
+                                         .arg(rows.first)
+                                         .arg(rows.end)
+                                         .arg(firstDifference(some, whole))));
         }
     }
 
@@ -273,8 +273,9 @@ private slots:
             QRegion expected;
             const int polygons = random.between(1, 5);
             for (int p = 0; p < polygons; ++p) {
-                const QPolygon polygon = randomPolygon(random, Shape(random.between(0, 3)), reach)
-                                             .translated(random.between(-reach, reach), random.between(-reach, reach));
+                const QPolygon polygon =
+                        randomPolygon(random, Shape(random.between(0, 3)), reach)
+                                .translated(random.between(-reach, reach), random.between(-reach, reach));
                 points.insert(points.end(), polygon.begin(), polygon.end());
                 counts.push_back(std::int32_t(polygon.size()));
                 expected ^= QRegion(polygon, Qt::OddEvenFill);
@@ -322,7 +323,7 @@ private slots:
         QFETCH(int, polygonCount);
         QFETCH(int, polygonsRead);
         // Three overlapping squares.
-        const Tpoints points{{0, 0},  {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
+        const Tpoints points{{0, 0},   {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
         QRegion expected;
         for (int p = 0; p < polygonsRead; ++p)
@@ -397,8 +398,8 @@ private slots:
             std::size_t at = 0;
             for (int y = bounds.top(); y <= bounds.bottom(); ++y)
                 for (int x = bounds.left(); x <= bounds.right(); ++x) {
-                    const bool inSpan = at < spans.size() && spans[at].y == y && spans[at].left <= x
-                        && x < spans[at].right;
+                    const bool inSpan =
+                            at < spans.size() && spans[at].y == y && spans[at].left <= x && x < spans[at].right;
                     QCOMPARE(inSpan, region.contains(QPoint(x, y)));
                     if (inSpan && x + 1 == spans[at].right)
                         ++at;

@@ -18,7 +18,8 @@ using namespace RandomPolygons;
 using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
-class ShapeSpanCacheTest : public QObject {
+class ShapeSpanCacheTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -53,18 +54,19 @@ private slots:
         PixelSpans moved;
         PixelSpans original;
         for (int i = 0; i < cases / randomCaseDivisor; ++i) {
-            const QPolygon polygon = randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
+            const QPolygon polygon =
+                    randomPolygon(random, Shape(shape), reach).translated(randomMove(random, moveLimit));
             const QPoint move = randomMove(random, moveLimit);
             converter.convert(polygon.translated(move), moved);
             converter.convert(polygon, original);
-            for (PixelSpan& span : original)
+            for (PixelSpan &span : original)
                 span = {span.y + move.y(), span.left + move.x(), span.right + move.x()};
             if (moved != original)
                 QFAIL(qPrintable(QStringLiteral("case %1: %2 moved by (%3, %4)")
-                                     .arg(i)
-                                     .arg(describe(polygon))
-                                     .arg(move.x())
-                                     .arg(move.y())));
+                                         .arg(i)
+                                         .arg(describe(polygon))
+                                         .arg(move.x())
+                                         .arg(move.y())));
         }
     }
 
@@ -78,10 +80,10 @@ private slots:
         QTest::addColumn<QPoint>("centre");
         QTest::newRow("few shapes, mostly found") << 12 << 400 << quint64(11) << QPoint();
         QTest::newRow("more shapes than the cache keeps")
-            << int(ShapeSpanCache::capacity) * 3 << 400 << quint64(12) << QPoint();
+                << int(ShapeSpanCache::capacity) * 3 << 400 << quint64(12) << QPoint();
         // Frames with corners on both sides of the scan conversion's limit, the ones past it left to Qt.
         QTest::newRow("across the coordinate limit")
-            << 12 << 200 << quint64(13) << QPoint(ScanCoordinateLimit - 200, -ScanCoordinateLimit);
+                << 12 << 200 << quint64(13) << QPoint(ScanCoordinateLimit - 200, -ScanCoordinateLimit);
     }
 
     void cachedPolyPolygon_matchesTheUncached()
@@ -93,7 +95,7 @@ private slots:
         Random random(seed);
         // Each shape is a group of one to four polygons of mixed sorts, overlapping one another.
         std::vector<std::vector<QPolygon>> shapes(static_cast<std::size_t>(distinctShapes));
-        for (auto& shape : shapes) {
+        for (auto &shape : shapes) {
             const int polygons = random.between(1, 4);
             for (int p = 0; p < polygons; ++p)
                 shape.push_back(randomPolygon(random, Shape(random.between(0, 2)), 40));
@@ -107,9 +109,9 @@ private slots:
             Tintegers groups;
             const int groupCount = random.between(1, 10);
             for (int g = 0; g < groupCount; ++g) {
-                const auto& shape = shapes[std::size_t(random.between(0, distinctShapes - 1))];
+                const auto &shape = shapes[std::size_t(random.between(0, distinctShapes - 1))];
                 const QPoint place = centre + randomMove(random, 300);
-                for (const QPolygon& polygon : shape) {
+                for (const QPolygon &polygon : shape) {
                     for (QPoint p : polygon)
                         points.push_back(p + place);
                     vertexCounts.push_back(std::int32_t(polygon.size()));
@@ -163,8 +165,8 @@ private slots:
             const Tintegers counts(places.size(), 4);
             std::vector<PlacedShape> shapes;
             ShapeSpanCache cache;
-            const bool placedAll = cache.placeGroups(points, counts, std::int32_t(counts.size()),
-                                                     Tintegers(places.size(), 1), shapes);
+            const bool placedAll =
+                    cache.placeGroups(points, counts, std::int32_t(counts.size()), Tintegers(places.size(), 1), shapes);
             return placedAll ? shapes : std::vector<PlacedShape>();
         };
         const auto forward = placed({QPoint(), secondOffset, QPoint(100, 100)});
@@ -194,7 +196,7 @@ private slots:
         QFETCH(std::int32_t, polygonCount);
         QFETCH(Tintegers, groups);
         // Three overlapping squares.
-        const Tpoints points{{0, 0},  {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
+        const Tpoints points{{0, 0},   {10, 0}, {10, 10}, {0, 10}, {5, 5},   {15, 5},
                              {15, 15}, {5, 15}, {8, 0},   {20, 0}, {20, 12}, {8, 12}};
         ShapeSpanCache cache;
         const QRegion expected = PolyPolygonRegion(points, vertexCounts, polygonCount);

@@ -27,7 +27,7 @@ constexpr double sameNote = 0.03;
 // A note leads for at least this many frames (40 ms); shorter runs are the moments where two notes cross.
 constexpr std::size_t shortestNoteFrames = 8;
 
-void Transform(std::vector<std::complex<double>>& values) // in place; the size is a power of two
+void Transform(std::vector<std::complex<double>> &values) // in place; the size is a power of two
 {
     const std::size_t n = values.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -53,9 +53,15 @@ void Transform(std::vector<std::complex<double>>& values) // in place; the size 
     }
 }
 
-double BinHz(double bin) { return bin * sampleRate / static_cast<double>(windowSize); }
+double BinHz(double bin)
+{
+    return bin * sampleRate / static_cast<double>(windowSize);
+}
 
-std::size_t HzBin(double hz) { return static_cast<std::size_t>(std::lround(hz * windowSize / sampleRate)); }
+std::size_t HzBin(double hz)
+{
+    return static_cast<std::size_t>(std::lround(hz * windowSize / sampleRate));
+}
 
 // The magnitude spectrum of one window, bins lowestHz to highestHz, and its leading pitch.
 struct Frame
@@ -66,7 +72,7 @@ struct Frame
     double peakMagnitude;
 };
 
-std::vector<Frame> Frames(std::span<const std::int16_t> samples, const SoundSpan& sound)
+std::vector<Frame> Frames(std::span<const std::int16_t> samples, const SoundSpan &sound)
 {
     const std::size_t firstBin = HzBin(lowestHz);
     const std::size_t lastBin = HzBin(highestHz);
@@ -112,10 +118,10 @@ struct Run
     double hz;
 };
 
-std::vector<Run> LeadingRuns(const std::vector<Frame>& frames)
+std::vector<Run> LeadingRuns(const std::vector<Frame> &frames)
 {
     double loudest = 0.0;
-    for (const Frame& frame : frames)
+    for (const Frame &frame : frames)
         loudest = std::max(loudest, frame.peakMagnitude);
 
     std::vector<Run> runs;
@@ -130,13 +136,13 @@ std::vector<Run> LeadingRuns(const std::vector<Frame>& frames)
         pitches.clear();
     };
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Frame& frame = frames[i];
+        const Frame &frame = frames[i];
         if (frame.peakMagnitude < countedShare * loudest) {
             close();
             continue;
         }
-        const bool continues = !pitches.empty() && runs.back().last + 1 == i &&
-                               std::abs(frame.peakHz / pitches.back() - 1.0) <= sameNote;
+        const bool continues = !pitches.empty() && runs.back().last + 1 == i
+                && std::abs(frame.peakHz / pitches.back() - 1.0) <= sameNote;
         if (!continues) {
             close();
             runs.push_back({i, i, 0.0});
@@ -148,7 +154,7 @@ std::vector<Run> LeadingRuns(const std::vector<Frame>& frames)
 
     // A note interrupted by a short crossing leads again afterwards: one note.
     std::vector<Run> merged;
-    for (const Run& run : runs) {
+    for (const Run &run : runs) {
         if (!merged.empty() && std::abs(run.hz / merged.back().hz - 1.0) <= sameNote)
             merged.back().last = run.last;
         else
@@ -180,10 +186,10 @@ std::vector<HeardNote> FindNotes(std::span<const std::int16_t> samples)
 
     std::vector<HeardNote> notes;
     std::size_t searchFrom = 0;
-    for (const Run& run : LeadingRuns(frames)) {
+    for (const Run &run : LeadingRuns(frames)) {
         // The note's own strength, at its bin and the two beside it, since its pitch falls between bins.
         const std::size_t bin = std::clamp<std::size_t>(HzBin(run.hz) - firstBin, 1, frames[0].magnitudes.size() - 2);
-        const auto strength = [&](const Frame& frame) {
+        const auto strength = [&](const Frame &frame) {
             return std::max({frame.magnitudes[bin - 1], frame.magnitudes[bin], frame.magnitudes[bin + 1]});
         };
         double strongest = 0.0;
@@ -204,12 +210,12 @@ std::vector<HeardNote> FindNotes(std::span<const std::int16_t> samples)
     return notes;
 }
 
-std::vector<std::string> ChimeProblems(const std::vector<HeardNote>& heard)
+std::vector<std::string> ChimeProblems(const std::vector<HeardNote> &heard)
 {
-    const auto& chime = AlertChime::notes;
+    const auto &chime = AlertChime::notes;
     if (heard.size() != chime.size())
-        return {"heard " + std::to_string(heard.size()) + " notes (" + Describe(heard) + "), not the chime's " +
-                std::to_string(chime.size())};
+        return {"heard " + std::to_string(heard.size()) + " notes (" + Describe(heard) + "), not the chime's "
+                + std::to_string(chime.size())};
     std::vector<std::string> problems;
     char line[160];
     for (std::size_t i = 0; i < chime.size(); ++i) {
@@ -230,12 +236,12 @@ std::vector<std::string> ChimeProblems(const std::vector<HeardNote>& heard)
     return problems;
 }
 
-std::string Describe(const std::vector<HeardNote>& heard)
+std::string Describe(const std::vector<HeardNote> &heard)
 {
-    static constexpr const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    static constexpr const char *names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     std::string text;
     char part[80];
-    for (const HeardNote& note : heard) {
+    for (const HeardNote &note : heard) {
         // MIDI numbering: 69 is A4 at 440 Hz, 12 to the octave.
         const long key = std::lround(69.0 + 12.0 * std::log2(note.frequencyHz / 440.0));
         std::snprintf(part, sizeof part, "%s%s%ld %.1f Hz at +%.0f ms", text.empty() ? "" : ", ",

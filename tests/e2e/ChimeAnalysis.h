@@ -36,14 +36,14 @@ std::vector<HeardNote> FindNotes(std::span<const std::int16_t> samples);
 
 // How far a heard note may be off the chime's: a fifth of a semitone in pitch, and in time a few hops of the
 // analysis (5 ms each).
-inline constexpr double pitchTolerance = 0.012;       // relative
+inline constexpr double pitchTolerance = 0.012; // relative
 inline constexpr double onsetToleranceSeconds = 0.03;
 
 // What is wrong with `heard` as the chime's notes (empty: nothing): the chime's four notes in order, each at its
 // pitch, starting at its offset from the first.
-std::vector<std::string> ChimeProblems(const std::vector<HeardNote>& heard);
+std::vector<std::string> ChimeProblems(const std::vector<HeardNote> &heard);
 
 // "C5 523.3 Hz at +0 ms, E5 659.1 Hz at +221 ms, …" for the log.
-std::string Describe(const std::vector<HeardNote>& heard);
+std::string Describe(const std::vector<HeardNote> &heard);
 
 } // namespace ChimeAnalysis

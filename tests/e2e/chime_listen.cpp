@@ -47,14 +47,14 @@ double NowMs()
     return std::chrono::duration<double, std::milli>(now).count();
 }
 
-void WriteNumber(const std::string& path, double value)
+void WriteNumber(const std::string &path, double value)
 {
     std::ofstream out(path, std::ios::trunc);
     out.precision(15);
     out << value << '\n';
 }
 
-int Record(const std::string& path)
+int Record(const std::string &path)
 {
     std::vector<std::int16_t> samples;
     // Each read brings samples that the server has just played, so the time of the recording's first sample is
@@ -101,7 +101,7 @@ int Record(const std::string& path)
     return out ? 0 : 2;
 }
 
-int Check(const std::string& path, double shownMs, double okMs)
+int Check(const std::string &path, double shownMs, double okMs)
 {
     std::ifstream in(path, std::ios::binary);
     std::ifstream startFile(path + ".start");
@@ -113,9 +113,11 @@ int Check(const std::string& path, double shownMs, double okMs)
     std::vector<std::int16_t> samples;
     char bytes[2];
     while (in.read(bytes, 2))
-        samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
-                                                    (static_cast<unsigned char>(bytes[1]) << 8)));
-    const auto atMs = [&](std::size_t index) { return firstSampleMs + 1000.0 * static_cast<double>(index) / sampleRate; };
+        samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0])
+                                                    | (static_cast<unsigned char>(bytes[1]) << 8)));
+    const auto atMs = [&](std::size_t index) {
+        return firstSampleMs + 1000.0 * static_cast<double>(index) / sampleRate;
+    };
     std::printf("recorded %.2f s\n", static_cast<double>(samples.size()) / sampleRate);
 
     const auto sound = ChimeAnalysis::FindSound(samples);
@@ -128,8 +130,8 @@ int Check(const std::string& path, double shownMs, double okMs)
     const double endMs = atMs(sound->last) - okMs;
     std::printf("sound from %+.0f ms after the alert was shown to %+.0f ms after OK\n", startMs, endMs);
     if (std::abs(startMs) > startWithinMs)
-        problems.push_back("the sound does not start within " + std::to_string(int(startWithinMs)) +
-                           " ms of the alert");
+        problems.push_back("the sound does not start within " + std::to_string(int(startWithinMs))
+                           + " ms of the alert");
     if (endMs > endsAfterOkWithinMs)
         problems.push_back("the sound goes on after OK");
     if (endMs < -endsBeforeOkWithinMs)
@@ -137,17 +139,17 @@ int Check(const std::string& path, double shownMs, double okMs)
 
     const std::vector<ChimeAnalysis::HeardNote> notes = ChimeAnalysis::FindNotes(samples);
     std::printf("notes: %s\n", ChimeAnalysis::Describe(notes).c_str());
-    for (std::string& problem : ChimeAnalysis::ChimeProblems(notes))
+    for (std::string &problem : ChimeAnalysis::ChimeProblems(notes))
         problems.push_back(std::move(problem));
 
-    for (const std::string& problem : problems)
+    for (const std::string &problem : problems)
         std::printf("FAIL: %s\n", problem.c_str());
     return problems.empty() ? 0 : 1;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "record")
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[0] == "check") {
         try {
             return Check(args[1], std::stod(args[2]), std::stod(args[3]));
-        } catch (const std::exception&) {
+        } catch (const std::exception &) {
             // Not a number: told below.
         }
     }

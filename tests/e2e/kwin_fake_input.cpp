@@ -41,29 +41,31 @@ constexpr std::uint32_t Released = 0;
 constexpr std::uint32_t Pressed = 1;
 
 const std::map<std::string, std::uint32_t> KeyNames{
-    {"Return", KEY_ENTER},        {"KP_Enter", KEY_KPENTER}, {"Escape", KEY_ESC},     {"space", KEY_SPACE},
-    {"KP_Add", KEY_KPPLUS},       {"KP_Subtract", KEY_KPMINUS}, {"Page_Up", KEY_PAGEUP}, {"Page_Down", KEY_PAGEDOWN},
-    {"Tab", KEY_TAB},             {"F1", KEY_F1},            {"Super_L", KEY_LEFTMETA},
+        {"Return", KEY_ENTER},   {"KP_Enter", KEY_KPENTER},   {"Escape", KEY_ESC},
+        {"space", KEY_SPACE},    {"KP_Add", KEY_KPPLUS},      {"KP_Subtract", KEY_KPMINUS},
+        {"Page_Up", KEY_PAGEUP}, {"Page_Down", KEY_PAGEDOWN}, {"Tab", KEY_TAB},
+        {"F1", KEY_F1},          {"Super_L", KEY_LEFTMETA},
 };
 
-struct Connection {
-    wl_display* display = nullptr;
-    org_kde_kwin_fake_input* input = nullptr;
-};
-
-void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
+struct Connection
 {
-    auto* connection = static_cast<Connection*>(data);
+    wl_display *display = nullptr;
+    org_kde_kwin_fake_input *input = nullptr;
+};
+
+void onGlobal(void *data, wl_registry *registry, std::uint32_t name, const char *interface, std::uint32_t version)
+{
+    auto *connection = static_cast<Connection *>(data);
     if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
-        connection->input = static_cast<org_kde_kwin_fake_input*>(
-            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
+        connection->input = static_cast<org_kde_kwin_fake_input *>(
+                wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 
-void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+void onGlobalRemove(void *, wl_registry *, std::uint32_t) { }
 
 const wl_registry_listener RegistryListener{onGlobal, onGlobalRemove};
 
-std::optional<std::uint32_t> keyCode(const std::string& word)
+std::optional<std::uint32_t> keyCode(const std::string &word)
 {
     if (const auto found = KeyNames.find(word); found != KeyNames.end())
         return found->second;
@@ -72,13 +74,13 @@ std::optional<std::uint32_t> keyCode(const std::string& word)
         const unsigned long code = std::stoul(word, &used, 0);
         if (used == word.size() && code <= KEY_MAX)
             return std::uint32_t(code);
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
     }
     return std::nullopt;
 }
 
 // Waits until KWin has handled everything sent so far.
-bool settle(const Connection& connection)
+bool settle(const Connection &connection)
 {
     return wl_display_roundtrip(connection.display) >= 0;
 }
@@ -88,7 +90,7 @@ void pause()
     std::this_thread::sleep_for(InputStep);
 }
 
-std::string run(const Connection& connection, const std::string& line)
+std::string run(const Connection &connection, const std::string &line)
 {
     std::istringstream words(line);
     std::string command;
@@ -150,7 +152,7 @@ int main()
         std::cerr << "kwin_fake_input: no Wayland display\n";
         return 1;
     }
-    wl_registry* registry = wl_display_get_registry(connection.display);
+    wl_registry *registry = wl_display_get_registry(connection.display);
     wl_registry_add_listener(registry, &RegistryListener, &connection);
     if (wl_display_roundtrip(connection.display) < 0 || !connection.input) {
         std::cerr << "kwin_fake_input: the compositor offers no org_kde_kwin_fake_input version 4\n";

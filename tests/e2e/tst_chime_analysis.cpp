@@ -30,11 +30,11 @@ std::vector<std::int16_t> CommittedChime()
 }
 
 // Plain decaying sine tones, after half a second of silence, two seconds in all.
-std::vector<std::int16_t> Tones(const ToneList& tones)
+std::vector<std::int16_t> Tones(const ToneList &tones)
 {
     const int rate = AlertChime::sampleRate;
     std::vector<double> mix(static_cast<std::size_t>(2.0 * rate));
-    for (const auto& [onset, hz] : tones) {
+    for (const auto &[onset, hz] : tones) {
         for (std::size_t i = static_cast<std::size_t>((0.5 + onset) * rate); i < mix.size(); ++i) {
             const double t = static_cast<double>(i) / rate - 0.5 - onset;
             mix[i] += std::exp(-t / 0.7) * std::sin(2.0 * std::numbers::pi * hz * t);
@@ -46,10 +46,10 @@ std::vector<std::int16_t> Tones(const ToneList& tones)
     return samples;
 }
 
-QString Problems(const std::vector<HeardNote>& heard)
+QString Problems(const std::vector<HeardNote> &heard)
 {
     QStringList lines;
-    for (const std::string& problem : ChimeAnalysis::ChimeProblems(heard))
+    for (const std::string &problem : ChimeAnalysis::ChimeProblems(heard))
         lines << QString::fromStdString(problem);
     return lines.join(u"; ");
 }
@@ -79,12 +79,12 @@ private slots:
         const ToneList chime{{0.0, 523.25}, {0.22, 659.26}, {0.44, 783.99}, {0.66, 1046.5}};
         QTest::newRow("the chime's notes as plain tones") << chime << true;
         QTest::newRow("second note a semitone high (F5)")
-            << ToneList{{0.0, 523.25}, {0.22, 698.46}, {0.44, 783.99}, {0.66, 1046.5}} << false;
+                << ToneList{{0.0, 523.25}, {0.22, 698.46}, {0.44, 783.99}, {0.66, 1046.5}} << false;
         QTest::newRow("third note 60 ms late")
-            << ToneList{{0.0, 523.25}, {0.22, 659.26}, {0.50, 783.99}, {0.66, 1046.5}} << false;
+                << ToneList{{0.0, 523.25}, {0.22, 659.26}, {0.50, 783.99}, {0.66, 1046.5}} << false;
         QTest::newRow("last note missing") << chime.mid(0, 3) << false;
         QTest::newRow("falling instead of rising")
-            << ToneList{{0.0, 1046.5}, {0.22, 783.99}, {0.44, 659.26}, {0.66, 523.25}} << false;
+                << ToneList{{0.0, 1046.5}, {0.22, 783.99}, {0.44, 659.26}, {0.66, 523.25}} << false;
         QTest::newRow("one steady tone") << ToneList{{0.0, 440.0}} << false;
     }
 
@@ -96,7 +96,7 @@ private slots:
         const QString problems = Problems(heard);
         QVERIFY2(problems.isEmpty() == isChime,
                  qPrintable(QStringLiteral("heard %1: %2")
-                                .arg(QString::fromStdString(ChimeAnalysis::Describe(heard)), problems)));
+                                    .arg(QString::fromStdString(ChimeAnalysis::Describe(heard)), problems)));
         // Onsets are found where the tones begin, whatever they are.
         if (!heard.empty())
             QVERIFY2(std::abs(heard.front().onsetSeconds - 0.5) < ChimeAnalysis::onsetToleranceSeconds,

@@ -17,37 +17,37 @@ namespace {
 
 struct FreeDeleter
 {
-    void operator()(void* p) const { std::free(p); }
+    void operator()(void *p) const { std::free(p); }
 };
-template <typename T>
+template<typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The ICCCM's urgency flag in the first word of WM_HINTS.
 constexpr std::uint32_t urgencyHint = 1u << 8;
 
-bool wantsAttention(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+bool wantsAttention(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t netWmState,
                     xcb_atom_t demandsAttention)
 {
     const Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr));
+            connection, xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr));
     if (state && state->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(state.get()));
         const int count = xcb_get_property_value_length(state.get()) / 4;
         for (int i = 0; i < count; ++i)
             if (atoms[i] == demandsAttention)
                 return true;
     }
     const Reply<xcb_get_property_reply_t> hints(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+            connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
     if (hints && hints->format == 32 && xcb_get_property_value_length(hints.get()) >= 4) {
-        const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(hints.get()));
+        const auto *words = static_cast<const std::uint32_t *>(xcb_get_property_value(hints.get()));
         return (words[0] & urgencyHint) != 0;
     }
     return false;
@@ -58,7 +58,7 @@ bool wantsAttention(xcb_connection_t* connection, xcb_window_t window, xcb_atom_
 int main()
 {
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "cannot connect to the X server\n");
         return 1;
@@ -87,11 +87,11 @@ int main()
             asking.erase(window);
         }
     };
-    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
+    while (xcb_generic_event_t *raw = xcb_wait_for_event(connection)) {
         const std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(raw);
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
-            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
+            const auto *created = reinterpret_cast<const xcb_create_notify_event_t *>(event.get());
             const std::uint32_t windowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &windowEvents);
             // What was set before we listened.
@@ -99,7 +99,7 @@ int main()
             break;
         }
         case XCB_PROPERTY_NOTIFY: {
-            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            const auto *changed = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
             if (changed->atom == netWmState || changed->atom == XCB_ATOM_WM_HINTS)
                 look(changed->window);
             break;

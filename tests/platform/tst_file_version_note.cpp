@@ -10,7 +10,7 @@ using platform::FileVersion;
 namespace {
 
 // Appends an integer of the given width in the given byte order.
-void put(QByteArray& out, std::uint64_t value, int width, bool bigEndian)
+void put(QByteArray &out, std::uint64_t value, int width, bool bigEndian)
 {
     for (int i = 0; i < width; ++i) {
         const int shift = 8 * (bigEndian ? width - 1 - i : i);
@@ -18,7 +18,7 @@ void put(QByteArray& out, std::uint64_t value, int width, bool bigEndian)
     }
 }
 
-QByteArray note(const QByteArray& owner, std::uint32_t type, const QByteArray& description, bool bigEndian)
+QByteArray note(const QByteArray &owner, std::uint32_t type, const QByteArray &description, bool bigEndian)
 {
     QByteArray out;
     QByteArray name = owner + '\0';
@@ -32,7 +32,7 @@ QByteArray note(const QByteArray& owner, std::uint32_t type, const QByteArray& d
 
 // A minimal ELF file: header, the note area, and either a section header table with one note section or a
 // program header table with one note segment.
-QByteArray elf(bool wide, bool bigEndian, const QByteArray& notes, bool asSegment)
+QByteArray elf(bool wide, bool bigEndian, const QByteArray &notes, bool asSegment)
 {
     const int headerSize = wide ? 64 : 52;
     const int entrySize = asSegment ? (wide ? 56 : 32) : (wide ? 64 : 40);
@@ -40,24 +40,26 @@ QByteArray elf(bool wide, bool bigEndian, const QByteArray& notes, bool asSegmen
     const std::uint64_t tableAt = notesAt + std::uint64_t(notes.size());
     const int word = wide ? 8 : 4;
 
-    QByteArray out("\x7f" "ELF", 4);
+    QByteArray out("\x7f"
+                   "ELF",
+                   4);
     out += char(wide ? 2 : 1);
     out += char(bigEndian ? 2 : 1);
     out += char(1);
     out += QByteArray(9, '\0');
-    put(out, 2, 2, bigEndian);  // executable
+    put(out, 2, 2, bigEndian); // executable
     put(out, 62, 2, bigEndian); // machine
-    put(out, 1, 4, bigEndian);  // version
+    put(out, 1, 4, bigEndian); // version
     put(out, 0, word, bigEndian); // entry
     put(out, asSegment ? tableAt : 0, word, bigEndian);
     put(out, asSegment ? 0 : tableAt, word, bigEndian);
-    put(out, 0, 4, bigEndian);  // flags
+    put(out, 0, 4, bigEndian); // flags
     put(out, std::uint64_t(headerSize), 2, bigEndian);
     put(out, asSegment ? std::uint64_t(entrySize) : 0, 2, bigEndian);
     put(out, asSegment ? 1 : 0, 2, bigEndian);
     put(out, asSegment ? 0 : std::uint64_t(entrySize), 2, bigEndian);
     put(out, asSegment ? 0 : 1, 2, bigEndian);
-    put(out, 0, 2, bigEndian);  // section name table index
+    put(out, 0, 2, bigEndian); // section name table index
     out += notes;
 
     QByteArray entry;
@@ -92,12 +94,13 @@ const QByteArray packageJson = R"({"type":"deb","name":"brevolo","version":"2.1.
 
 } // namespace
 
-class TestFileVersionNote : public QObject {
+class TestFileVersionNote : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    QString writeFile(const QString& name, const QByteArray& bytes)
+    QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
@@ -139,9 +142,10 @@ private slots:
         QTest::newRow("not JSON") << elf(true, false, note("FDO", 0xcafe1a7e, "version 2.1.15.35", false), false)
                                   << false;
         QTest::newRow("no version field")
-            << elf(true, false, note("FDO", 0xcafe1a7e, R"({"type":"deb"})", false), false) << false;
-        QTest::newRow("three parts")
-            << elf(true, false, note("FDO", 0xcafe1a7e, R"({"version":"2.1.15"})", false), false) << false;
+                << elf(true, false, note("FDO", 0xcafe1a7e, R"({"type":"deb"})", false), false) << false;
+        QTest::newRow("three parts") << elf(true, false, note("FDO", 0xcafe1a7e, R"({"version":"2.1.15"})", false),
+                                            false)
+                                     << false;
         QByteArray hugeName = ours;
         hugeName[0] = '\xff';
         hugeName[3] = '\x7f';

@@ -14,7 +14,8 @@
 using platform::PlayResourceSoundAsync;
 using platform::SoundPluginFileName;
 
-class TestResourceSound : public QObject {
+class TestResourceSound : public QObject
+{
     Q_OBJECT
 
     const QString builtPluginFolder = QStringLiteral(BREVOLO_SOUND_PLUGIN_DIR);
@@ -23,9 +24,9 @@ private slots:
     void builtPlugin_offersThePlayer()
     {
         QPluginLoader loader(QDir(builtPluginFolder).filePath(SoundPluginFileName()));
-        QObject* instance = loader.instance();
+        QObject *instance = loader.instance();
         QVERIFY2(instance, qPrintable(loader.errorString()));
-        QVERIFY(qobject_cast<platform::AsyncSoundPlayer*>(instance));
+        QVERIFY(qobject_cast<platform::AsyncSoundPlayer *>(instance));
     }
 
     // The alert sound comes with the plugin, byte for byte the program's sound file, once the plugin is open.
@@ -45,7 +46,9 @@ private slots:
         QTest::addColumn<QByteArray>("fileContent"); // empty: no file at all
         QTest::newRow("no plugin") << QByteArray();
         QTest::newRow("not a library") << QByteArray("this is not an ELF file\n");
-        QTest::newRow("truncated ELF header") << QByteArray("\x7f" "ELF\x02\x01\x01", 7);
+        QTest::newRow("truncated ELF header") << QByteArray("\x7f"
+                                                            "ELF\x02\x01\x01",
+                                                            7);
     }
 
     void notStarted_whenThePluginCannotBeUsed()

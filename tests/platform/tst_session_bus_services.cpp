@@ -39,8 +39,8 @@ public:
     uint nextId = 7;
 
 public slots:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
-                const QVariantMap&, int)
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &, const QStringList &,
+                const QVariantMap &, int)
     {
         notifyCalls << message();
         const uint id = nextId++;
@@ -73,8 +73,8 @@ public:
     static constexpr uint Id = 41;
 
 public slots:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
-                const QVariantMap&, int)
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &, const QStringList &,
+                const QVariantMap &, int)
     {
         setDelayedReply(true);
         const QDBusMessage answer = message().createReply(Id);
@@ -106,7 +106,7 @@ public:
     QList<QDBusMessage> heldAnswers;
 
 public slots:
-    QDBusObjectPath Inhibit(const QString&, uint, const QVariantMap&)
+    QDBusObjectPath Inhibit(const QString &, uint, const QVariantMap &)
     {
         inhibitCalls << message();
         if (holdAnswers) {
@@ -139,13 +139,14 @@ class TestSessionBusServices : public QObject
     QString m_address;
     int m_connections = 0;
 
-    QDBusConnection connect(const QString& role)
+    QDBusConnection connect(const QString &role)
     {
         return QDBusConnection::connectToBus(m_address, role + QString::number(++m_connections));
     }
 
     // A second connection that owns the notification service's name, with a fresh service on it.
-    struct Service {
+    struct Service
+    {
         QDBusConnection bus;
         std::unique_ptr<NotificationService> object = std::make_unique<NotificationService>();
     };
@@ -158,7 +159,7 @@ class TestSessionBusServices : public QObject
             qWarning("the notification service's name is taken");
         return service;
     }
-    static void stopService(Service& service)
+    static void stopService(Service &service)
     {
         service.bus.unregisterService(QString::fromLatin1(N::Service));
         service.bus.unregisterObject(QString::fromLatin1(N::Path));
@@ -176,7 +177,7 @@ class TestSessionBusServices : public QObject
 
     // True once the last client connection has handed on to its objects everything `sender` has sent it so far:
     // a connection hands messages on in the order they came, so a signal the sender sends now comes after them.
-    bool clientHasTakenInAllFrom(QDBusConnection& sender)
+    bool clientHasTakenInAllFrom(QDBusConnection &sender)
     {
         QDBusConnection client(m_clientName);
         const QString path = QStringLiteral("/probe");
@@ -193,7 +194,7 @@ class TestSessionBusServices : public QObject
 
     // Shows the alert's notification, counting its actions in `actions`, and sets `id` to its id once the client
     // has taken in the service's answer, so that signals can be matched with it.
-    void showAndWaitForTheAnswer(Service& service, FreedesktopNotification& notification, int& actions, uint& id)
+    void showAndWaitForTheAnswer(Service &service, FreedesktopNotification &notification, int &actions, uint &id)
     {
         notification.Show(QStringLiteral("Your tea is prepared"), QStringLiteral("OK"), [&actions] { ++actions; });
         QVERIFY2(QTest::qWaitFor([&] { return service.object->notifyCalls.size() == 1; }), "no Notify call arrived");
@@ -207,16 +208,16 @@ class TestSessionBusServices : public QObject
     bool roundTrip()
     {
         QDBusConnection client(m_clientName);
-        const QDBusPendingCall answer = client.asyncCall(QDBusMessage::createMethodCall(
-            QString::fromLatin1(N::Service), QString::fromLatin1(N::Path), QString::fromLatin1(N::Interface),
-            QStringLiteral("GetCapabilities")));
+        const QDBusPendingCall answer = client.asyncCall(
+                QDBusMessage::createMethodCall(QString::fromLatin1(N::Service), QString::fromLatin1(N::Path),
+                                               QString::fromLatin1(N::Interface), QStringLiteral("GetCapabilities")));
         return QTest::qWaitFor([&] { return answer.isFinished(); }) && !answer.isError();
     }
 
-    static void emitSignal(QDBusConnection& from, const QString& member, const QVariantList& arguments)
+    static void emitSignal(QDBusConnection &from, const QString &member, const QVariantList &arguments)
     {
         QDBusMessage signal =
-            QDBusMessage::createSignal(QString::fromLatin1(N::Path), QString::fromLatin1(N::Interface), member);
+                QDBusMessage::createSignal(QString::fromLatin1(N::Path), QString::fromLatin1(N::Interface), member);
         signal.setArguments(arguments);
         QVERIFY(from.send(signal));
     }
@@ -230,12 +231,13 @@ private slots:
         // A bus of our own that can start no services.
         QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                                    "<allow own=\"*\"/>"
-                                    "</policy></busconfig>")
-                         .arg(m_folder.path())
-                         .toUtf8());
+        config.write(QStringLiteral(
+                             "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                             "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                             "<allow own=\"*\"/>"
+                             "</policy></busconfig>")
+                             .arg(m_folder.path())
+                             .toUtf8());
         config.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
@@ -257,10 +259,14 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("busFile");
         QTest::addColumn<bool>("named");
-        QTest::newRow("an address") << "unix:path=/nowhere" << "" << true;
-        QTest::newRow("a socket in the runtime folder") << "" << "socket" << true;
-        QTest::newRow("a plain file in the runtime folder") << "" << "file" << false;
-        QTest::newRow("nothing in the runtime folder") << "" << "" << false;
+        QTest::newRow("an address") << "unix:path=/nowhere"
+                                    << "" << true;
+        QTest::newRow("a socket in the runtime folder") << ""
+                                                        << "socket" << true;
+        QTest::newRow("a plain file in the runtime folder") << ""
+                                                            << "file" << false;
+        QTest::newRow("nothing in the runtime folder") << ""
+                                                       << "" << false;
     }
 
     // Where no bus is named, the program must not connect: libdbus would launch a bus daemon of its own.
@@ -277,7 +283,7 @@ private slots:
             sockaddr_un name{};
             name.sun_family = AF_UNIX;
             qstrncpy(name.sun_path, busPath.constData(), sizeof name.sun_path);
-            QCOMPARE(::bind(socketHandle, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+            QCOMPARE(::bind(socketHandle, reinterpret_cast<const sockaddr *>(&name), sizeof name), 0);
         } else if (busFile == QLatin1String("file")) {
             QFile file(QString::fromLocal8Bit(busPath));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -337,7 +343,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QDBusConnection& from = sender == QLatin1String("service") ? service.bus : stranger;
+        QDBusConnection &from = sender == QLatin1String("service") ? service.bus : stranger;
         emitSignal(from, QStringLiteral("ActionInvoked"), {id + uint(idOffset), key});
         QVERIFY(clientHasTakenInAllFrom(from));
         QCOMPARE(actions, acted ? 1 : 0);
@@ -405,7 +411,7 @@ private slots:
             QVERIFY(clientHasTakenInAllFrom(service.bus));
         notification.Show(QStringLiteral("second"), QStringLiteral("OK"), [] {});
         QTRY_COMPARE(service.object->notifyCalls.size(), 2);
-        for (const QDBusMessage& answer : std::as_const(service.object->heldAnswers))
+        for (const QDBusMessage &answer : std::as_const(service.object->heldAnswers))
             QVERIFY(service.bus.send(answer));
         QTRY_COMPARE(service.object->closed, QList<uint>{7u});
         QTest::qWait(100);
@@ -429,7 +435,7 @@ private slots:
         QFETCH(bool, withdrawn);
         QThread serviceThread;
         QDBusConnection serviceBus = connect(QStringLiteral("slow service"));
-        auto* service = new SlowNotificationService(serviceBus, answerAfter);
+        auto *service = new SlowNotificationService(serviceBus, answerAfter);
         service->moveToThread(&serviceThread);
         QObject::connect(&serviceThread, &QThread::finished, service, &QObject::deleteLater);
         serviceThread.start();
@@ -479,8 +485,7 @@ private slots:
         portal.holdAnswers = slow;
         InhibitRequest request;
         QVERIFY(portalBus.registerObject(QString::fromLatin1(P::Path), &portal, QDBusConnection::ExportAllSlots));
-        QVERIFY(portalBus.registerObject(InhibitPortalService::RequestPath, &request,
-                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerObject(InhibitPortalService::RequestPath, &request, QDBusConnection::ExportAllSlots));
         QVERIFY(portalBus.registerService(QString::fromLatin1(P::Service)));
         const auto stopPortal = qScopeGuard([&] {
             portalBus.unregisterService(QString::fromLatin1(P::Service));
@@ -498,7 +503,7 @@ private slots:
         if (!slow)
             QVERIFY2(clientHasTakenInAllFrom(portalBus), "the client did not take in the portal's answer");
         inhibitor.Release();
-        for (const QDBusMessage& answer : std::as_const(portal.heldAnswers))
+        for (const QDBusMessage &answer : std::as_const(portal.heldAnswers))
             QVERIFY(portalBus.send(answer));
         QTRY_COMPARE(request.closes, 1);
         inhibitor.Release();
@@ -548,9 +553,10 @@ private slots:
         QCOMPARE(m_updates.size(), 4);
         const QList<std::pair<double, bool>> expected{{0.0, true}, {0.5, true}, {0.0, false}, {1.0, true}};
         for (qsizetype i = 0; i < m_updates.size(); ++i) {
-            const QDBusMessage& update = m_updates[i];
+            const QDBusMessage &update = m_updates[i];
             QCOMPARE(update.path(), QString::fromLatin1(platform::LauncherEntry::Path));
-            QCOMPARE(update.arguments().value(0).toString(), QStringLiteral("application://example.vantreo.brevolo.desktop"));
+            QCOMPARE(update.arguments().value(0).toString(),
+                     QStringLiteral("application://example.vantreo.brevolo.desktop"));
             const QVariantMap properties = qdbus_cast<QVariantMap>(update.arguments().value(1));
             QCOMPARE(properties.value(QStringLiteral("progress")).toDouble(), expected[i].first);
             QCOMPARE(properties.value(QStringLiteral("progress-visible")).toBool(), expected[i].second);
@@ -572,7 +578,7 @@ private slots:
     }
 
 public slots:
-    void onUpdate(const QDBusMessage& update) { m_updates << update; }
+    void onUpdate(const QDBusMessage &update) { m_updates << update; }
     void onProbe() { ++m_probes; }
 
 private:

@@ -30,19 +30,19 @@ using Dword = std::optional<std::uint32_t>;
 
 // How a value QSettings read counts as a DWORD: text holding a decimal integer within −2^31 … 2^32 − 1, a negative
 // one taken as its unsigned 32-bit value.
-static Dword dwordOf(const QVariant& value)
+static Dword dwordOf(const QVariant &value)
 {
     bool ok = false;
     const qlonglong number = value.toString().toLongLong(&ok, 10);
-    if (value.typeId() != QMetaType::QString || !ok || number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::uint32_t>::max())
+    if (value.typeId() != QMetaType::QString || !ok || number < std::numeric_limits<std::int32_t>::min()
+        || number > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
     return std::uint32_t(number);
 }
 
 // A value of a kind a Qt program may store: integers of every width and sign, texts of digits with signs, blanks and
 // zeros, texts of the characters QSettings quotes or escapes, lists, byte arrays, booleans, reals, rectangles.
-static QVariant randomValue(QRandomGenerator& random)
+static QVariant randomValue(QRandomGenerator &random)
 {
     const auto number = [&random] {
         const qint64 within = random.bounded(qint64(-3000000000), qint64(5000000000));
@@ -58,20 +58,31 @@ static QVariant randomValue(QRandomGenerator& random)
     for (int i = random.bounded(6); i > 0; --i)
         text += characters[random.bounded(int(characters.size()))];
     switch (random.bounded(10)) {
-    case 0: return int(random.generate());
-    case 1: return random.generate();
-    case 2: return qint64(random.generate64());
-    case 3: return number();
-    case 4: return QStringLiteral("  ") + number() + QStringLiteral(" ");
-    case 5: return text;
-    case 6: return random.bounded(2) ? QStringList{number()} : QStringList{number(), text};
-    case 7: return number().toLatin1();
-    case 8: return random.bounded(2) ? QVariant(random.bounded(2) == 1) : QVariant(double(random.bounded(400)) / 2);
-    default: return QRect(1, 2, 3, 4);
+    case 0:
+        return int(random.generate());
+    case 1:
+        return random.generate();
+    case 2:
+        return qint64(random.generate64());
+    case 3:
+        return number();
+    case 4:
+        return QStringLiteral("  ") + number() + QStringLiteral(" ");
+    case 5:
+        return text;
+    case 6:
+        return random.bounded(2) ? QStringList{number()} : QStringList{number(), text};
+    case 7:
+        return number().toLatin1();
+    case 8:
+        return random.bounded(2) ? QVariant(random.bounded(2) == 1) : QVariant(double(random.bounded(400)) / 2);
+    default:
+        return QRect(1, 2, 3, 4);
     }
 }
 
-class TestSettingsStore : public QObject {
+class TestSettingsStore : public QObject
+{
     Q_OBJECT
 
     // A new folder for every test row: QSettings caches a file by its path and notices a change only by its
@@ -80,7 +91,7 @@ class TestSettingsStore : public QObject {
     std::optional<QTemporaryDir> m_dir;
     QString path() const { return m_dir->filePath(QStringLiteral("Vantreo/Brev.conf")); }
 
-    void writeFile(const QByteArray& content)
+    void writeFile(const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(path()).path());
         QFile file(path());
@@ -97,7 +108,7 @@ class TestSettingsStore : public QObject {
     // Every key and value QSettings reads from a file holding `text`, or nothing when it reports the text as
     // malformed. Each call reads a new file: QSettings caches files by their path.
     int m_oracleFiles = 0;
-    std::optional<QVariantMap> qsettingsRead(const QByteArray& text)
+    std::optional<QVariantMap> qsettingsRead(const QByteArray &text)
     {
         const QString oracle = m_dir->filePath(QStringLiteral("oracle-%1.ini").arg(++m_oracleFiles));
         QFile file(oracle);
@@ -108,13 +119,13 @@ class TestSettingsStore : public QObject {
         if (settings.status() != QSettings::NoError)
             return std::nullopt;
         QVariantMap values;
-        for (const QString& key : settings.allKeys())
+        for (const QString &key : settings.allKeys())
             values.insert(key, settings.value(key));
         return values;
     }
 
     // The text QSettings itself writes when it sets "Preset" to `value` in a file holding `text`.
-    QByteArray qsettingsWithPreset(const QByteArray& text, std::uint32_t value)
+    QByteArray qsettingsWithPreset(const QByteArray &text, std::uint32_t value)
     {
         const QString oracle = m_dir->filePath(QStringLiteral("oracle-%1.ini").arg(++m_oracleFiles));
         QFile file(oracle);
@@ -142,11 +153,13 @@ private slots:
         QCOMPARE(SettingsStore::currentUserFilePath(), config.filePath(QStringLiteral("Vantreo/Brev.conf")));
         // The same file Qt programs use for the organisation and application.
         QCOMPARE(SettingsStore::currentUserFilePath(),
-                 QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantreo"), QStringLiteral("Brev"))
-                     .fileName());
+                 QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vantreo"),
+                           QStringLiteral("Brev"))
+                         .fileName());
         // Finding the file does not open it: with a FIFO there, making a QSettings would wait for a writer.
         QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("Vantreo"))));
-        QCOMPARE(::mkfifo(QFile::encodeName(config.filePath(QStringLiteral("Vantreo/Brev.conf"))).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(config.filePath(QStringLiteral("Vantreo/Brev.conf"))).constData(), 0600),
+                 0);
         QCOMPARE(SettingsStore::forCurrentUser().readDword(QStringLiteral("Preset")), std::nullopt);
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -174,7 +187,8 @@ private slots:
         QTest::newRow("too negative") << QByteArray("[General]\nPreset=-2147483649\n") << false << 0u;
         QTest::newRow("string") << QByteArray("[General]\nPreset=three minutes\n") << false << 0u;
         QTest::newRow("list") << QByteArray("[General]\nPreset=1, 2\n") << false << 0u;
-        QTest::newRow("variant") << QByteArray("[General]\nPreset=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\n)\n") << false << 0u;
+        QTest::newRow("variant") << QByteArray("[General]\nPreset=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\n)\n") << false
+                                 << 0u;
         QTest::newRow("missing value") << QByteArray("[General]\nOther=5\n") << false << 0u;
         QTest::newRow("empty file") << QByteArray() << false << 0u;
         QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[\n=\x01Preset=\x02", 16) << false << 0u;
@@ -268,9 +282,10 @@ private slots:
     void read_handMadeTextsSameAsQSettings()
     {
         const QList<QByteArray> pieces{
-            "[General]", "[general]", "[Other]", "[", "]", "\nPreset=", "\nPreset=", "Preset=300", "\nPreset=300", "Preset", "Pre%73et", "Other",
-            "=", "300", "-5", " ", "\t", "\n", "\r", "\r\n", ";", "\\", "\"", ",", "@String(", ")", "@@", "x",
-            "\\x33", "\\063", "\\t", "\v"};
+                "[General]",    "[general]", "[Other]",  "[",     "]",     "\nPreset=", "\nPreset=", "Preset=300",
+                "\nPreset=300", "Preset",    "Pre%73et", "Other", "=",     "300",       "-5",        " ",
+                "\t",           "\n",        "\r",       "\r\n",  ";",     "\\",        "\"",        ",",
+                "@String(",     ")",         "@@",       "x",     "\\x33", "\\063",     "\\t",       "\v"};
         QRandomGenerator random(20261218);
         int presetsRead = 0;
         for (int round = 0; round < 3000; ++round) {
@@ -314,10 +329,10 @@ private slots:
         QTest::newRow("other section") << QByteArray("[Other]\nPreset=150\n") << 180u
                                        << QByteArray("[General]\nPreset=180\n[Other]\nPreset=150\n") << false;
         QTest::newRow("General after another section")
-            << QByteArray("[Other]\na=1\n[General]\nb=2\n") << 180u
-            << QByteArray("[Other]\na=1\n[General]\nPreset=180\nb=2\n") << false;
-        QTest::newRow("carriage returns alone") << QByteArray("[General]\rPreset=150\r") << 180u
-                                                << QByteArray("[General]\rPreset=180\r") << false;
+                << QByteArray("[Other]\na=1\n[General]\nb=2\n") << 180u
+                << QByteArray("[Other]\na=1\n[General]\nPreset=180\nb=2\n") << false;
+        QTest::newRow("carriage returns alone")
+                << QByteArray("[General]\rPreset=150\r") << 180u << QByteArray("[General]\rPreset=180\r") << false;
         QTest::newRow("comment after the value") << QByteArray("[General]\nPreset=150;note\n") << 180u
                                                  << QByteArray("[General]\nPreset=180;note\n") << false;
         QTest::newRow("comment after [General]") << QByteArray("[General];note\nOther=1\n") << 180u
@@ -354,8 +369,8 @@ private slots:
     void filesWrittenByQSettings()
     {
         QRandomGenerator random(20261217);
-        const QStringList keys{QStringLiteral("Preset"), QStringLiteral("Other"), QStringLiteral("preset"),
-                               QStringLiteral("Presets"), QStringLiteral("a b"), QStringLiteral("Größe"),
+        const QStringList keys{QStringLiteral("Preset"),  QStringLiteral("Other"), QStringLiteral("preset"),
+                               QStringLiteral("Presets"), QStringLiteral("a b"),   QStringLiteral("Größe"),
                                QStringLiteral("x;y=z")};
         const QStringList groups{QString(), QString(), QStringLiteral("General"), QStringLiteral("Other")};
         const QString preset = QStringLiteral("Preset");
@@ -365,8 +380,8 @@ private slots:
             {
                 QSettings settings(written, QSettings::IniFormat);
                 for (int i = random.bounded(1, 6); i > 0; --i) {
-                    const QString& group = groups[random.bounded(int(groups.size()))];
-                    const QString& key = i == 1 && random.bounded(2) ? preset : keys[random.bounded(int(keys.size()))];
+                    const QString &group = groups[random.bounded(int(groups.size()))];
+                    const QString &key = i == 1 && random.bounded(2) ? preset : keys[random.bounded(int(keys.size()))];
                     settings.setValue(group.isEmpty() ? key : group + u'/' + key, randomValue(random));
                 }
             }
@@ -498,10 +513,14 @@ private slots:
     void write_isAtomicReplacement()
     {
         writeFile("[General]\nPreset=90\n");
-        struct stat before {};
+        struct stat before
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path()).constData(), &before), 0);
         QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), 600));
-        struct stat after {};
+        struct stat after
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path()).constData(), &after), 0);
         QVERIFY(before.st_ino != after.st_ino);
         const QStringList left = QDir(QFileInfo(path()).path()).entryList(QDir::Files | QDir::Hidden);
@@ -538,8 +557,9 @@ private slots:
         QCOMPARE(whole, reads);
         const Dword last = store.readDword(QStringLiteral("Preset"));
         QVERIFY(last && *last / 1000 >= 1 && *last / 1000 <= 4 && *last % 1000 < 50);
-        const QStringList left = QDir(QFileInfo(path()).path())
-                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QStringList left =
+                QDir(QFileInfo(path()).path())
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
     }
 
@@ -561,7 +581,8 @@ private slots:
             QProcess gone;
             gone.start(QStringLiteral("true"), {});
             QVERIFY(gone.waitForFinished());
-            lockContent = QString::fromLatin1(lockContent).arg(gone.processId()).arg(QSysInfo::machineHostName()).toUtf8();
+            lockContent =
+                    QString::fromLatin1(lockContent).arg(gone.processId()).arg(QSysInfo::machineHostName()).toUtf8();
         }
         QFile lock(path() + QStringLiteral(".lock"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -600,23 +621,40 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("interrupted save") << "Brev.conf.brevolo-save-aB3xYz" << "file" << true;
-        QTest::newRow("interrupted save, digits") << "Brev.conf.brevolo-save-123456" << "file" << true;
-        QTest::newRow("save under way") << "Brev.conf.brevolo-save-aB3xYz" << "held" << false;
-        QTest::newRow("folder of that name") << "Brev.conf.brevolo-save-QWErty" << "folder" << false;
-        QTest::newRow("link of that name") << "Brev.conf.brevolo-save-LinkEd" << "link" << false;
-        QTest::newRow("seven characters") << "Brev.conf.brevolo-save-ABCDEFG" << "file" << false;
-        QTest::newRow("five characters") << "Brev.conf.brevolo-save-ABC12" << "file" << false;
-        QTest::newRow("not a letter") << "Brev.conf.brevolo-save-ab-def" << "file" << false;
-        QTest::newRow("non-ASCII letter") << "Brev.conf.brevolo-save-abcdé1" << "file" << false;
-        QTest::newRow("newline at the end") << "Brev.conf.brevolo-save-abcdef\n" << "file" << false;
-        QTest::newRow("another file's") << "Other.conf.brevolo-save-ABCDEF" << "file" << false;
-        QTest::newRow("a person's backup") << "Brev.conf.backup" << "file" << false;
-        QTest::newRow("a person's copy from before") << "Brev.conf.before" << "file" << false;
-        QTest::newRow("a person's old copy") << "Brev.conf.old123" << "file" << false;
-        QTest::newRow("six letters and digits") << "Brev.conf.aB3xYz" << "file" << false;
-        QTest::newRow("QSettings' lock file, no holder") << "Brev.conf.lock" << "file" << false;
-        QTest::newRow("removal lock") << "Brev.conf.lock.rmlock" << "file" << false;
+        QTest::newRow("interrupted save") << "Brev.conf.brevolo-save-aB3xYz"
+                                          << "file" << true;
+        QTest::newRow("interrupted save, digits") << "Brev.conf.brevolo-save-123456"
+                                                  << "file" << true;
+        QTest::newRow("save under way") << "Brev.conf.brevolo-save-aB3xYz"
+                                        << "held" << false;
+        QTest::newRow("folder of that name") << "Brev.conf.brevolo-save-QWErty"
+                                             << "folder" << false;
+        QTest::newRow("link of that name") << "Brev.conf.brevolo-save-LinkEd"
+                                           << "link" << false;
+        QTest::newRow("seven characters") << "Brev.conf.brevolo-save-ABCDEFG"
+                                          << "file" << false;
+        QTest::newRow("five characters") << "Brev.conf.brevolo-save-ABC12"
+                                         << "file" << false;
+        QTest::newRow("not a letter") << "Brev.conf.brevolo-save-ab-def"
+                                      << "file" << false;
+        QTest::newRow("non-ASCII letter") << "Brev.conf.brevolo-save-abcdé1"
+                                          << "file" << false;
+        QTest::newRow("newline at the end") << "Brev.conf.brevolo-save-abcdef\n"
+                                            << "file" << false;
+        QTest::newRow("another file's") << "Other.conf.brevolo-save-ABCDEF"
+                                        << "file" << false;
+        QTest::newRow("a person's backup") << "Brev.conf.backup"
+                                           << "file" << false;
+        QTest::newRow("a person's copy from before") << "Brev.conf.before"
+                                                     << "file" << false;
+        QTest::newRow("a person's old copy") << "Brev.conf.old123"
+                                             << "file" << false;
+        QTest::newRow("six letters and digits") << "Brev.conf.aB3xYz"
+                                                << "file" << false;
+        QTest::newRow("QSettings' lock file, no holder") << "Brev.conf.lock"
+                                                         << "file" << false;
+        QTest::newRow("removal lock") << "Brev.conf.lock.rmlock"
+                                      << "file" << false;
     }
 
     void leftovers()
@@ -644,7 +682,9 @@ private slots:
             }
         }
         QVERIFY(SettingsStore(path()).writeDword(QStringLiteral("Preset"), 240));
-        struct stat status {};
+        struct stat status
+        {
+        };
         const bool stillThere = ::lstat(nativeName.constData(), &status) == 0;
         if (heldFd >= 0)
             ::close(heldFd);
@@ -674,30 +714,36 @@ private slots:
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         } else if (kind == QLatin1String("socket")) {
             socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address {};
+            sockaddr_un address{};
             address.sun_family = AF_UNIX;
             QVERIFY(std::size_t(name.size()) < sizeof(address.sun_path));
             std::copy(name.begin(), name.end(), address.sun_path);
-            QCOMPARE(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+            QCOMPARE(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path()));
         } else {
             QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
         }
-        struct stat before {};
+        struct stat before
+        {
+        };
         QCOMPARE(::lstat(name.constData(), &before), 0);
 
         const SettingsStore store(path());
         QCOMPARE(store.readDword(QStringLiteral("Preset")), std::nullopt);
         QVERIFY(!store.writeDword(QStringLiteral("Preset"), 60));
-        struct stat after {};
+        struct stat after
+        {
+        };
         QCOMPARE(::lstat(name.constData(), &after), 0);
         if (socketFd >= 0)
             ::close(socketFd);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
         // Nothing of the failed save is left beside it.
-        const QStringList left = QDir(QFileInfo(path()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QStringList left =
+                QDir(QFileInfo(path()).path())
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         QCOMPARE(left, QStringList{QStringLiteral("Brev.conf")});
     }
 

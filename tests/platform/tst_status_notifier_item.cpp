@@ -32,7 +32,7 @@ public:
     QStringList senders;
 
 public slots:
-    void RegisterStatusNotifierItem(const QString& service)
+    void RegisterStatusNotifierItem(const QString &service)
     {
         registered << service;
         senders << message().service();
@@ -50,15 +50,15 @@ class TestStatusNotifierItem : public QObject
     int m_connections = 0;
     QList<QDBusMessage> m_signals;
 
-    QDBusConnection connect(const QString& role)
+    QDBusConnection connect(const QString &role)
     {
         return QDBusConnection::connectToBus(m_address, role + QString::number(++m_connections));
     }
 
     // The watcher on a connection of its own, for as long as this lives (a failed check ends it too).
-    struct Watcher {
-        explicit Watcher(QDBusConnection connection)
-            : bus(std::move(connection))
+    struct Watcher
+    {
+        explicit Watcher(QDBusConnection connection) : bus(std::move(connection))
         {
             bus.registerObject(QString::fromLatin1(S::WatcherPath), object.get(), QDBusConnection::ExportAllSlots);
             if (!bus.registerService(QString::fromLatin1(S::WatcherService)))
@@ -86,14 +86,13 @@ class TestStatusNotifierItem : public QObject
     int m_itemConnections = 0;
     StatusNotifierCountdownTray::ItemBusSource itemBus()
     {
-        return [this](const QString& name) {
+        return [this](const QString &name) {
             ++m_itemConnections;
             return std::optional<QDBusConnection>(QDBusConnection::connectToBus(m_address, name));
         };
     }
 
-
-    static CountdownTrayState state(const QString& label, bool attention = false)
+    static CountdownTrayState state(const QString &label, bool attention = false)
     {
         CountdownTrayState s;
         s.picture = {QStringLiteral("brevolo_countdown_15"), QByteArray("<svg>colour</svg>"),
@@ -108,7 +107,10 @@ class TestStatusNotifierItem : public QObject
         return s;
     }
 
-    bool onTheBus(const QString& name) { return connect(QStringLiteral("names")).interface()->isServiceRegistered(name); }
+    bool onTheBus(const QString &name)
+    {
+        return connect(QStringLiteral("names")).interface()->isServiceRegistered(name);
+    }
 
     QStringList trayFolders() const
     {
@@ -116,8 +118,8 @@ class TestStatusNotifierItem : public QObject
     }
 
     // A call answered by the item, which this thread serves: the event loop runs while the answer is awaited.
-    static QDBusMessage call(QDBusConnection& bus, const QString& service, const QString& path,
-                             const QString& interface, const QString& method, const QVariantList& arguments)
+    static QDBusMessage call(QDBusConnection &bus, const QString &service, const QString &path,
+                             const QString &interface, const QString &method, const QVariantList &arguments)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
         message.setArguments(arguments);
@@ -127,8 +129,8 @@ class TestStatusNotifierItem : public QObject
         return pending.reply();
     }
 
-    static QVariantMap allProperties(QDBusConnection& bus, const QString& service, const QString& path,
-                                     const QString& interface)
+    static QVariantMap allProperties(QDBusConnection &bus, const QString &service, const QString &path,
+                                     const QString &interface)
     {
         const QDBusMessage reply = call(bus, service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                         QStringLiteral("GetAll"), {interface});
@@ -150,11 +152,12 @@ private slots:
         platform::RegisterDBusMenuTypes();
         QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                                    "<allow own=\"*\"/><allow eavesdrop=\"true\"/></policy></busconfig>")
-                         .arg(m_folder.path())
-                         .toUtf8());
+        config.write(QStringLiteral(
+                             "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                             "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                             "<allow own=\"*\"/><allow eavesdrop=\"true\"/></policy></busconfig>")
+                             .arg(m_folder.path())
+                             .toUtf8());
         config.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
@@ -210,7 +213,8 @@ private slots:
         QVERIFY(onTheBus(name));
 
         QDBusConnection probe = connect(QStringLiteral("tray"));
-        const QVariantMap item = allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
+        const QVariantMap item =
+                allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
         QCOMPARE(item.value(QStringLiteral("Category")).toString(), QStringLiteral("ApplicationStatus"));
         QCOMPARE(item.value(QStringLiteral("Id")).toString(), QStringLiteral("brevolo"));
         QCOMPARE(item.value(QStringLiteral("Title")).toString(), QStringLiteral("Brevolo"));
@@ -239,40 +243,43 @@ private slots:
 
         // The types the protocol gives, as introspection announces them: trays build their proxies from these.
         const QDBusMessage introspection =
-            call(probe, name, QString::fromLatin1(S::ItemPath), QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                 QStringLiteral("Introspect"), {});
+                call(probe, name, QString::fromLatin1(S::ItemPath),
+                     QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {});
         const QString xml = introspection.arguments().value(0).toString();
-        for (const char* property : {"name=\"ToolTip\" type=\"(sa(iiay)ss)\"", "name=\"IconPixmap\" type=\"a(iiay)\"",
-                                     "name=\"WindowId\" type=\"i\"", "name=\"Menu\" type=\"o\"",
-                                     "name=\"XAyatanaLabel\" type=\"s\""})
+        for (const char *property :
+             {"name=\"ToolTip\" type=\"(sa(iiay)ss)\"", "name=\"IconPixmap\" type=\"a(iiay)\"",
+              "name=\"WindowId\" type=\"i\"", "name=\"Menu\" type=\"o\"", "name=\"XAyatanaLabel\" type=\"s\""})
             QVERIFY2(xml.contains(QLatin1String(property)), property);
         QVERIFY(xml.contains(QLatin1String("<method name=\"Activate\">")));
         QVERIFY(xml.contains(QLatin1String("<signal name=\"XAyatanaNewLabel\">")));
 
         // The menu: the main window and Stop.
-        const QDBusMessage layoutReply = call(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
-                                              QStringLiteral("GetLayout"), {0, -1, QStringList()});
+        const QDBusMessage layoutReply =
+                call(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
+                     QStringLiteral("GetLayout"), {0, -1, QStringList()});
         QCOMPARE(layoutReply.type(), QDBusMessage::ReplyMessage);
         const auto layout = qdbus_cast<platform::DBusMenuLayout>(layoutReply.arguments().value(1));
         QCOMPARE(layout.id, 0);
         QCOMPARE(layout.children.size(), 2);
         QStringList labels;
-        for (const QVariant& child : layout.children) {
+        for (const QVariant &child : layout.children) {
             const auto entry = qdbus_cast<platform::DBusMenuLayout>(child);
             labels << entry.properties.value(QStringLiteral("label")).toString();
             QVERIFY(!entry.properties.contains(QStringLiteral("enabled")));
         }
         QCOMPARE(labels, QStringList({"Show Brevolo", "Stop"}));
-        const QString menuXml = call(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                     QStringLiteral("Introspect"), {})
-                                    .arguments()
-                                    .value(0)
-                                    .toString();
-        for (const char* argument : {"type=\"(ia{sv}av)\" direction=\"out\"", "type=\"a(ia{sv})\" direction=\"out\"",
+        const QString menuXml =
+                call(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                     QStringLiteral("Introspect"), {})
+                        .arguments()
+                        .value(0)
+                        .toString();
+        for (const char *argument : {"type=\"(ia{sv}av)\" direction=\"out\"", "type=\"a(ia{sv})\" direction=\"out\"",
                                      "type=\"a(isvu)\" direction=\"in\"", "name=\"ItemsPropertiesUpdated\"",
                                      "type=\"a(ias)\"", "name=\"LayoutUpdated\""})
             QVERIFY2(menuXml.contains(QLatin1String(argument)), qPrintable(QLatin1String(argument) + menuXml));
-        const QVariantMap menu = allProperties(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"));
+        const QVariantMap menu =
+                allProperties(probe, name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"));
         QCOMPARE(menu.value(QStringLiteral("Version")).toUInt(), 3u);
 
         // Hide ends the item's connection, which takes it out of every tray.
@@ -296,8 +303,8 @@ private slots:
         const QString name = tray.serviceName();
         QDBusConnection probe = connect(QStringLiteral("tray"));
         const QString menu = QStringLiteral("com.canonical.dbusmenu");
-        call(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface), QStringLiteral("Activate"),
-             {10, 20});
+        call(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface),
+             QStringLiteral("Activate"), {10, 20});
         QTRY_COMPARE(shows, 1);
         // The token a tray hands over before a click is where Qt's Wayland shell takes it from.
         qunsetenv("XDG_ACTIVATION_TOKEN");
@@ -331,7 +338,7 @@ private slots:
         QTRY_COMPARE(watcher->object->registered.size(), 1);
         const QString name = tray.serviceName();
         QDBusConnection probe = connect(QStringLiteral("tray"));
-        for (const char* member : {"NewStatus", "XAyatanaNewLabel", "NewToolTip", "NewIcon"})
+        for (const char *member : {"NewStatus", "XAyatanaNewLabel", "NewToolTip", "NewIcon"})
             QVERIFY(probe.connect(name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface),
                                   QLatin1String(member), this, SLOT(onSignal(QDBusMessage))));
         QVERIFY(probe.connect(name, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
@@ -347,14 +354,15 @@ private slots:
         end.picture.name = QStringLiteral("brevolo_countdown_60");
         tray.Show(end);
         QTRY_COMPARE(members().size(), 5);
-        QCOMPARE(members(), QStringList({"NewIcon", "NewToolTip", "XAyatanaNewLabel", "NewStatus",
-                                         "ItemsPropertiesUpdated"}));
+        QCOMPARE(members(),
+                 QStringList({"NewIcon", "NewToolTip", "XAyatanaNewLabel", "NewStatus", "ItemsPropertiesUpdated"}));
         QCOMPARE(m_signals[3].arguments(), QVariantList({"NeedsAttention"}));
         const auto updated = qdbus_cast<platform::DBusMenuItemPropertiesList>(m_signals[4].arguments().value(0));
         QCOMPARE(updated.size(), 1);
         QCOMPARE(updated.first().id, 2);
         QCOMPARE(updated.first().properties.value(QStringLiteral("enabled")), QVariant(false));
-        const QVariantMap item = allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
+        const QVariantMap item =
+                allProperties(probe, name, QString::fromLatin1(S::ItemPath), QString::fromLatin1(S::ItemInterface));
         QCOMPARE(item.value(QStringLiteral("Status")).toString(), QStringLiteral("NeedsAttention"));
         QCOMPARE(item.value(QStringLiteral("IconName")).toString(), QStringLiteral("brevolo_countdown_60"));
 
@@ -403,7 +411,7 @@ private slots:
         tray.Hide();
         tray.Show(state(QStringLiteral("03:00")));
         QTRY_COMPARE(watcher->object->registered.size(), 2);
-        const QStringList& senders = watcher->object->senders;
+        const QStringList &senders = watcher->object->senders;
         QVERIFY(senders[0] != senders[1]);
         QTRY_VERIFY(!onTheBus(senders[0]));
         QVERIFY(onTheBus(senders[1]));
@@ -412,13 +420,13 @@ private slots:
     }
 
 public slots:
-    void onSignal(const QDBusMessage& message) { m_signals << message; }
+    void onSignal(const QDBusMessage &message) { m_signals << message; }
 
 private:
     QStringList members() const
     {
         QStringList names;
-        for (const QDBusMessage& message : m_signals)
+        for (const QDBusMessage &message : m_signals)
             names << message.member();
         return names;
     }

@@ -9,7 +9,8 @@
 
 namespace pl = platform::primary_language;
 
-class TestSystemLocale : public QObject {
+class TestSystemLocale : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -19,10 +20,22 @@ private slots:
         QTest::addColumn<QString>("lcMessages");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("LC_ALL wins") << "de_DE.UTF-8" << "fr_FR" << "ru_RU" << "de_DE.UTF-8";
-        QTest::newRow("LC_MESSAGES next") << "" << "fr_FR" << "ru_RU" << "fr_FR";
-        QTest::newRow("LANG last") << "" << "" << "ru_RU" << "ru_RU";
-        QTest::newRow("none") << "" << "" << "" << "";
+        QTest::newRow("LC_ALL wins") << "de_DE.UTF-8"
+                                     << "fr_FR"
+                                     << "ru_RU"
+                                     << "de_DE.UTF-8";
+        QTest::newRow("LC_MESSAGES next") << ""
+                                          << "fr_FR"
+                                          << "ru_RU"
+                                          << "fr_FR";
+        QTest::newRow("LANG last") << ""
+                                   << ""
+                                   << "ru_RU"
+                                   << "ru_RU";
+        QTest::newRow("none") << ""
+                              << ""
+                              << ""
+                              << "";
     }
 
     void messageLocale()
@@ -31,9 +44,10 @@ private slots:
         QFETCH(QString, lcMessages);
         QFETCH(QString, lang);
         QFETCH(QString, expected);
-        const std::map<std::string, std::string> environment{
-            {"LC_ALL", lcAll.toStdString()}, {"LC_MESSAGES", lcMessages.toStdString()}, {"LANG", lang.toStdString()}};
-        const auto reader = [&](const char* name) { return environment.at(name); };
+        const std::map<std::string, std::string> environment{{"LC_ALL", lcAll.toStdString()},
+                                                             {"LC_MESSAGES", lcMessages.toStdString()},
+                                                             {"LANG", lang.toStdString()}};
+        const auto reader = [&](const char *name) { return environment.at(name); };
         QCOMPARE(QString::fromStdString(platform::MessageLocaleName(reader)), expected);
     }
 
@@ -144,7 +158,7 @@ private slots:
         if (trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0)
             QSKIP(qPrintable(QStringLiteral("no time namespace can be made here (it needs root and a kernel with "
                                             "time namespaces): %1")
-                                 .arg(QString::fromLocal8Bit(trial.readAllStandardError()).trimmed())));
+                                     .arg(QString::fromLocal8Bit(trial.readAllStandardError()).trimmed())));
 
         const std::uint32_t before = BootTimeTicks();
         QProcess probe;
@@ -160,9 +174,9 @@ private slots:
         const std::uint32_t earliest = before + std::uint32_t(sleptSeconds * 1000);
         QVERIFY2(std::uint32_t(inside - earliest) <= std::uint32_t(after - before),
                  qPrintable(QStringLiteral("tick count %1 inside, expected %2 to %3")
-                                .arg(inside)
-                                .arg(earliest)
-                                .arg(earliest + std::uint32_t(after - before))));
+                                    .arg(inside)
+                                    .arg(earliest)
+                                    .arg(earliest + std::uint32_t(after - before))));
     }
 
 private:

@@ -15,13 +15,14 @@ using platform::TeardownDeadline;
 namespace {
 
 // How a child process ended: its exit status, or the signal that ended it.
-struct Ending {
+struct Ending
+{
     bool bySignal = false;
     int value = -1;
 };
 
 // Runs `body` in a child process and waits for its end; the child leaves with _exit(body()).
-template <typename Body>
+template<typename Body>
 Ending RunChild(Body body)
 {
     const pid_t child = ::fork();

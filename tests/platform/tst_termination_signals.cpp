@@ -10,7 +10,9 @@ namespace {
 
 bool HandlerIs(int signal, void (*handler)(int))
 {
-    struct sigaction current{};
+    struct sigaction current
+    {
+    };
     sigaction(signal, nullptr, &current);
     return current.sa_handler == handler;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QList<QImage> readAll(const QString& path)
+QList<QImage> readAll(const QString &path)
 {
     QImageReader reader(path);
     QList<QImage> images;
@@ -30,12 +30,12 @@ QList<QImage> readAll(const QString& path)
 }
 
 // The largest difference of one channel between the two pictures, which have the same size.
-int largestChannelStep(const QImage& a, const QImage& b)
+int largestChannelStep(const QImage &a, const QImage &b)
 {
     int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
             for (const int shift : {0, 8, 16, 24}) {
                 const int step = std::abs(int((rowA[x] >> shift) & 0xFF) - int((rowB[x] >> shift) & 0xFF));
@@ -47,7 +47,7 @@ int largestChannelStep(const QImage& a, const QImage& b)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 3) {

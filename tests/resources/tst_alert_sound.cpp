@@ -29,7 +29,8 @@ QByteArray soundFile()
 
 } // namespace
 
-class TestAlertSound : public QObject {
+class TestAlertSound : public QObject
+{
     Q_OBJECT
 
     QByteArray wav;
@@ -78,9 +79,8 @@ private slots:
 
     void peakIsClearlyBelowFullScaleButAudible()
     {
-        const int peak = std::abs(*std::max_element(samples.begin(), samples.end(), [](int a, int b) {
-            return std::abs(a) < std::abs(b);
-        }));
+        const int peak = std::abs(*std::max_element(samples.begin(), samples.end(),
+                                                    [](int a, int b) { return std::abs(a) < std::abs(b); }));
         // Between -9 and -3 dBFS.
         QVERIFY2(peak >= 11600 && peak <= 23200, qPrintable(QString::number(peak)));
     }

@@ -25,7 +25,7 @@ const QColor FaceColour(Qt::white);
 const QColor RingColour(0x14, 0x34, 0x48);
 const QColor SymbolicColour(0xbe, 0xbe, 0xbe);
 
-QImage render(const QByteArray& svg, int size)
+QImage render(const QByteArray &svg, int size)
 {
     QSvgRenderer renderer(svg);
     QImage image(size, size, QImage::Format_ARGB32);
@@ -39,7 +39,7 @@ QImage render(const QByteArray& svg, int size)
 }
 
 // The pixel of `image` at `units` (on the icon's 64-unit square).
-QColor at(const QImage& image, QPointF units)
+QColor at(const QImage &image, QPointF units)
 {
     const qreal scale = image.width() / 64.0;
     return image.pixelColor(int(units.x() * scale), int(units.y() * scale));
@@ -54,13 +54,13 @@ QPointF inQuarter(int quarter)
     return BadgeCentre + QPointF(distance * std::sin(angle), -distance * std::cos(angle));
 }
 
-bool near(const QColor& seen, const QColor& wanted, int tolerance = 40)
+bool near(const QColor &seen, const QColor &wanted, int tolerance = 40)
 {
-    return std::abs(seen.red() - wanted.red()) <= tolerance && std::abs(seen.green() - wanted.green()) <= tolerance &&
-           std::abs(seen.blue() - wanted.blue()) <= tolerance && seen.alpha() > 215;
+    return std::abs(seen.red() - wanted.red()) <= tolerance && std::abs(seen.green() - wanted.green()) <= tolerance
+            && std::abs(seen.blue() - wanted.blue()) <= tolerance && seen.alpha() > 215;
 }
 
-QString describe(const QColor& colour)
+QString describe(const QColor &colour)
 {
     return colour.name(QColor::HexArgb);
 }
@@ -124,16 +124,17 @@ private slots:
                 const QPointF point = inQuarter(quarter);
                 const QColor seen = at(colour, point);
                 const QColor wanted = covered[quarter] ? PieColour : FaceColour;
-                QVERIFY2(near(seen, wanted), qPrintable(QStringLiteral("%1 pixels, quarter %2: %3, not %4")
-                                                            .arg(size)
-                                                            .arg(quarter)
-                                                            .arg(describe(seen), describe(wanted))));
+                QVERIFY2(near(seen, wanted),
+                         qPrintable(QStringLiteral("%1 pixels, quarter %2: %3, not %4")
+                                            .arg(size)
+                                            .arg(quarter)
+                                            .arg(describe(seen), describe(wanted))));
                 const int alpha = at(symbolic, point).alpha();
                 QVERIFY2(covered[quarter] ? alpha > 215 : alpha < 40,
                          qPrintable(QStringLiteral("one colour, %1 pixels, quarter %2: alpha %3")
-                                        .arg(size)
-                                        .arg(quarter)
-                                        .arg(alpha)));
+                                            .arg(size)
+                                            .arg(quarter)
+                                            .arg(alpha)));
             }
             // The ring around the pie, at twelve o'clock, in both forms.
             const QPointF ring = BadgeCentre - QPointF(0.0, BadgeRadius - RingWidth / 2.0);
@@ -168,13 +169,12 @@ private slots:
             for (int x = 0; x < image.width(); ++x) {
                 const QColor pixel = image.pixelColor(x, y);
                 if (pixel.alpha() > 215)
-                    QVERIFY2(near(pixel, SymbolicColour, 2), qPrintable(QStringLiteral("%1, %2: %3")
-                                                                              .arg(x)
-                                                                              .arg(y)
-                                                                              .arg(describe(pixel))));
+                    QVERIFY2(near(pixel, SymbolicColour, 2),
+                             qPrintable(QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(describe(pixel))));
             }
         // Between the cup and the ring: the gap.
-        const QPointF gap = BadgeCentre + QPointF(-(BadgeRadius + 1.5) / std::sqrt(2.0), -(BadgeRadius + 1.5) / std::sqrt(2.0));
+        const QPointF gap =
+                BadgeCentre + QPointF(-(BadgeRadius + 1.5) / std::sqrt(2.0), -(BadgeRadius + 1.5) / std::sqrt(2.0));
         QCOMPARE(at(image, gap).alpha(), 0);
         // The cup itself, left of the badge.
         QVERIFY(at(image, QPointF(16.0, 40.0)).alpha() > 200);

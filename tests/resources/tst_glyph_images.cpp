@@ -14,17 +14,23 @@ namespace {
 QRgb colourOf(char c)
 {
     switch (c) {
-    case 'o': return qRgb(0x80, 0x80, 0x00); // olive
-    case 'r': return qRgb(0xFF, 0x00, 0x00);
-    case 'g': return qRgb(0x00, 0x80, 0x00);
-    case 'k': return qRgb(0x00, 0x00, 0x00);
-    case 'w': return qRgb(0xFF, 0xFF, 0xFF);
-    default: return qRgba(0, 0, 0, 0); // '.': transparent
+    case 'o':
+        return qRgb(0x80, 0x80, 0x00); // olive
+    case 'r':
+        return qRgb(0xFF, 0x00, 0x00);
+    case 'g':
+        return qRgb(0x00, 0x80, 0x00);
+    case 'k':
+        return qRgb(0x00, 0x00, 0x00);
+    case 'w':
+        return qRgb(0xFF, 0xFF, 0xFF);
+    default:
+        return qRgba(0, 0, 0, 0); // '.': transparent
     }
 }
 
 // A picture from rows of colour letters; '.' is a fully transparent pixel.
-QImage picture(const QStringList& rows, QImage::Format format = QImage::Format_ARGB32)
+QImage picture(const QStringList &rows, QImage::Format format = QImage::Format_ARGB32)
 {
     QImage image(static_cast<int>(rows.first().size()), static_cast<int>(rows.size()), QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -37,7 +43,7 @@ QImage picture(const QStringList& rows, QImage::Format format = QImage::Format_A
     return image.convertToFormat(format, palette, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QImage glyphFile(const QString& name)
+QImage glyphFile(const QString &name)
 {
     return QImage(QStringLiteral(BREVOLO_SOURCE_DIR "/resources/glyphs/%1.bmp").arg(name));
 }
@@ -49,7 +55,8 @@ bool isGrey(QRgb c)
 
 } // namespace
 
-class TestGlyphImages : public QObject {
+class TestGlyphImages : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -64,10 +71,9 @@ private slots:
         QTest::newRow("first of two") << picture(twoImages) << 2 << 0 << picture({"r.g", "gg.", ".rr"});
         QTest::newRow("second of two") << picture(twoImages) << 2 << 1 << picture({"wk.", "wrr", ".ww"});
         QTest::newRow("indexed bitmap, as a BMP loads")
-            << picture(twoImages, QImage::Format_Indexed8) << 2 << 1 << picture({"wk.", "wrr", ".ww"});
+                << picture(twoImages, QImage::Format_Indexed8) << 2 << 1 << picture({"wk.", "wrr", ".ww"});
         QTest::newRow("one image") << picture({"ro", "or"}) << 1 << 0 << picture({"r.", ".r"});
-        QTest::newRow("remainder column ignored")
-            << picture({"rkgwk", "ogrwr"}) << 2 << 1 << picture({"gw", "rw"});
+        QTest::newRow("remainder column ignored") << picture({"rkgwk", "ogrwr"}) << 2 << 1 << picture({"gw", "rw"});
         // The transparent colour is the bitmap's bottom-left one, whatever it is; olive is then kept.
         QTest::newRow("white bottom-left") << picture({"wor", "wkw"}) << 1 << 0 << picture({".or", ".k."});
         // A half-transparent pixel of the transparent colour still counts as that colour.
@@ -182,9 +188,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("resource") << ":/glyphs/plus.bmp" << ":/glyphs/plus@2x.bmp";
-        QTest::newRow("no extension") << "glyphs/plus" << "glyphs/plus@2x";
-        QTest::newRow("dot in a folder only") << "a.b/plus" << "a.b/plus@2x";
+        QTest::newRow("resource") << ":/glyphs/plus.bmp"
+                                  << ":/glyphs/plus@2x.bmp";
+        QTest::newRow("no extension") << "glyphs/plus"
+                                      << "glyphs/plus@2x";
+        QTest::newRow("dot in a folder only") << "a.b/plus"
+                                              << "a.b/plus@2x";
     }
 
     void doubleResolutionPath()
@@ -215,7 +224,7 @@ private slots:
         const QIcon icon = glyphIcon(path, imageCount);
         const QImage single = glyphFile(name);
         const QImage twice = glyphFile(name + QStringLiteral("@2x"));
-        for (const auto& [mode, index] : {std::pair(QIcon::Normal, 0), std::pair(QIcon::Disabled, 1)}) {
+        for (const auto &[mode, index] : {std::pair(QIcon::Normal, 0), std::pair(QIcon::Disabled, 1)}) {
             const QPixmap atOne = icon.pixmap(imageSize, 1.0, mode);
             QCOMPARE(atOne.toImage().convertToFormat(QImage::Format_ARGB32), glyphImage(single, imageCount, index));
             const QPixmap atTwo = icon.pixmap(imageSize, 2.0, mode);
@@ -226,8 +235,8 @@ private slots:
             bool finer = false;
             for (int y = 0; y < shown.height() && !finer; y += 2)
                 for (int x = 0; x < shown.width() && !finer; x += 2)
-                    finer = shown.pixel(x, y) != shown.pixel(x + 1, y) || shown.pixel(x, y) != shown.pixel(x, y + 1) ||
-                            shown.pixel(x, y) != shown.pixel(x + 1, y + 1);
+                    finer = shown.pixel(x, y) != shown.pixel(x + 1, y) || shown.pixel(x, y) != shown.pixel(x, y + 1)
+                            || shown.pixel(x, y) != shown.pixel(x + 1, y + 1);
             QVERIFY2(finer, "the double-resolution image is more than the 1x one doubled");
         }
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString resourcePath(const QString& name)
+QString resourcePath(const QString &name)
 {
     return QStringLiteral(BREVOLO_SOURCE_DIR "/resources/") + name;
 }
@@ -21,7 +21,7 @@ QStringList mappedImagePlugins()
     if (!maps.open(QIODevice::ReadOnly))
         return {QStringLiteral("(cannot read /proc/self/maps)")};
     QStringList plugins;
-    for (const QByteArray& line : maps.readAll().split('\n'))
+    for (const QByteArray &line : maps.readAll().split('\n'))
         if (line.contains("/imageformats/")) {
             const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf('/') + 1));
             if (!plugins.contains(file))
@@ -32,7 +32,8 @@ QStringList mappedImagePlugins()
 
 } // namespace
 
-class TestImageFile : public QObject {
+class TestImageFile : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -40,12 +41,12 @@ private slots:
     void programImages_sameAsGuessedAndNoPluginLoaded()
     {
         const QStringList names = {
-            QStringLiteral("glyphs/plus.bmp"),          QStringLiteral("glyphs/stopwatch.bmp"),
-            QStringLiteral("glyphs/stopwatch@2x.bmp"), QStringLiteral("icons/brevolo-16.png"),
-            QStringLiteral("icons/brevolo-64.png"),
+                QStringLiteral("glyphs/plus.bmp"),         QStringLiteral("glyphs/stopwatch.bmp"),
+                QStringLiteral("glyphs/stopwatch@2x.bmp"), QStringLiteral("icons/brevolo-16.png"),
+                QStringLiteral("icons/brevolo-64.png"),
         };
         QList<QImage> read;
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             read << ReadImageFile(resourcePath(name));
             QVERIFY2(!read.last().isNull(), qPrintable(name));
         }
@@ -64,7 +65,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
         QVERIFY(!png.isEmpty());
-        const auto write = [&](const QString& name) {
+        const auto write = [&](const QString &name) {
             QFile file(folder.filePath(name));
             return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() ? file.fileName() : QString();
         };

@@ -8,13 +8,13 @@
 
 namespace {
 
-QString iconPath(const QString& name)
+QString iconPath(const QString &name)
 {
     return QStringLiteral(BREVOLO_SOURCE_DIR "/resources/icons/") + name;
 }
 
 // Little-endian fields read byte by byte through at(), which checks the index.
-quint32 leBytes(const QByteArray& bytes, qsizetype at, int count)
+quint32 leBytes(const QByteArray &bytes, qsizetype at, int count)
 {
     quint32 value = 0;
     for (int i = count - 1; i >= 0; --i)
@@ -22,29 +22,29 @@ quint32 leBytes(const QByteArray& bytes, qsizetype at, int count)
     return value;
 }
 
-quint32 le32(const QByteArray& bytes, qsizetype at)
+quint32 le32(const QByteArray &bytes, qsizetype at)
 {
     return leBytes(bytes, at, 4);
 }
 
-quint16 le16(const QByteArray& bytes, qsizetype at)
+quint16 le16(const QByteArray &bytes, qsizetype at)
 {
     return static_cast<quint16>(leBytes(bytes, at, 2));
 }
 
-bool transparentTopCorners(const QImage& image)
+bool transparentTopCorners(const QImage &image)
 {
     return qAlpha(image.pixel(0, 0)) == 0 && qAlpha(image.pixel(image.width() - 1, 0)) == 0;
 }
 
 // Middle of the mug's body: well inside the picture at every size.
-bool opaqueBody(const QImage& image)
+bool opaqueBody(const QImage &image)
 {
     return qAlpha(image.pixel(image.width() * 28 / 64, image.height() * 44 / 64)) == 255;
 }
 
 // The 8-bit image of a Windows icon entry decoded by hand: palette, rows bottom-up, AND mask.
-QImage decodeIndexedEntry(const QByteArray& entry)
+QImage decodeIndexedEntry(const QByteArray &entry)
 {
     const int width = static_cast<int>(le32(entry, 4));
     const int height = static_cast<int>(le32(entry, 8)) / 2; // the stored height counts the mask too
@@ -75,7 +75,8 @@ QImage decodeIndexedEntry(const QByteArray& entry)
 
 } // namespace
 
-class TestProgramIcon : public QObject {
+class TestProgramIcon : public QObject
+{
     Q_OBJECT
 
 private slots:

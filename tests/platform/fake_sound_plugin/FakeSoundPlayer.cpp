@@ -15,7 +15,7 @@ class FakeSoundPlayer : public QObject, public platform::AsyncSoundPlayer
     Q_INTERFACES(platform::AsyncSoundPlayer)
 
 public:
-    bool play(const QString& resourcePath, QObject* owner, std::function<void()> failedLater) override
+    bool play(const QString &resourcePath, QObject *owner, std::function<void()> failedLater) override
     {
         owner->setProperty("playedResource", resourcePath);
         if (resourcePath.endsWith(QStringLiteral("/late-error.wav"))) {
