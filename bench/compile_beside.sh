@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the soaks and measurements that run beside a compile, as a developer's machine often does: one g++ -O2
 # of a source file of this project after another, with the file's own flags from a build's compile_commands.json,
 # so that the program shares the machine with a busy compiler.
@@ -41,6 +42,8 @@ PY
   echo "$command" >"$compile_beside_folder/command"
   : >"$compile_beside_folder/count"
   # A process group of its own, so that stopping it ends the compiler that runs at that moment too.
+  # The inner shell expands its own arguments.
+  # shellcheck disable=SC2016
   setsid bash -c 'while :; do bash -c "$1" >/dev/null 2>&1 && echo >>"$2"; done' compile-beside \
     "$command" "$compile_beside_folder/count" &
   compile_beside_pid=$!

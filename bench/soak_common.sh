@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the soaks (start_soak.sh, whole_run_soak.sh) after tests/e2e/x_session.sh: what they keep of a run that
 # went wrong, and their small helpers. Set soak_out (the output folder), soak_log (the program's output) and
 # soak_wayland (non-empty on Wayland) first.
@@ -13,6 +14,7 @@ since_ms() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a)
 # Keeps what is known of run LABEL's living process PID in the output folder: its threads and their kernel waits,
 # the stack of every thread (gdb), the window list (X11) or the compositor's log (Wayland), the program's output and
 # the settings file. Any further files named after LABEL go along (soak_capture LABEL PID FILE...).
+# shellcheck disable=SC2154 # x_work is x_session.sh's
 soak_capture() {
   local label=$1 pid=$2 at="$soak_out/$1" task file
   shift 2

@@ -138,7 +138,6 @@ for ((run = 1; run <= runs; run++)); do
   env "$(soak_env "$run")" "$brevolo" >"$log" 2>&1 &
   pid=$!
   moment=$(random_ms)
-  late=""
   case $kind in
     start)
       sleep_until "$t0" "$moment"
@@ -193,8 +192,8 @@ for ((run = 1; run <= runs; run++)); do
   elif [ "$expected" != "$preset" ]; then
     count[saved_change]=$((${count[saved_change]:-0} + 1))
   fi
-  if ls "$XDG_CONFIG_HOME/Vantreo" | grep -q 'brevolo-save-'; then
-    soak_problem "$run" "$kind" "left-overs of a save: $(ls "$XDG_CONFIG_HOME/Vantreo" | tr '\n' ' ')"
+  if compgen -G "$XDG_CONFIG_HOME/Vantreo/*brevolo-save-*" >/dev/null; then
+    soak_problem "$run" "$kind" "left-overs of a save: $(find "$XDG_CONFIG_HOME/Vantreo" -mindepth 1 -printf '%f ')"
   fi
   stayed=$(soak_processes_of_run "$run")
   if [ -n "$autolaunch" ]; then

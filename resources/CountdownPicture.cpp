@@ -1,5 +1,6 @@
 #include "resources/CountdownPicture.h"
 
+#include "resources/CupShape.h"
 #include "resources/ProgramResources.h"
 
 #include <QFile>
@@ -78,14 +79,7 @@ QPainterPath disc(QPointF centre, qreal radius)
 // The cup in one colour: body and rim, the handle's ring and the three wisps of steam, as in the program's icon.
 QPainterPath cupSilhouette()
 {
-    QPainterPath body;
-    body.moveTo(9.0, 27.0);
-    body.lineTo(12.0, 53.0);
-    body.quadTo(12.8, 60.0, 19.0, 60.0);
-    body.lineTo(37.0, 60.0);
-    body.quadTo(43.2, 60.0, 44.0, 53.0);
-    body.lineTo(47.0, 27.0);
-    body.closeSubpath();
+    QPainterPath body = CupBodyPath();
     body.addEllipse(QRectF(9.0, 22.0, 38.0, 10.0));
 
     // The handle: the icon's ring of 8 units around the ellipse (38, 31, 19 × 20).

@@ -58,6 +58,8 @@ test_packages+=(qt6-svg-dev gnome-shell-extension-appindicator)
 # test's own keyboard and pointer KDE's protocol descriptions and the Wayland client library; gdb keeps the stack of
 # a run that does not end, as it does in the start and whole-run soaks in bench/.
 test_packages+=(kwin-wayland plasma-workspace plasma-desktop qtwayland5 plasma-wayland-protocols libwayland-dev gdb)
+# The style check: clang-format for the C++ sources, shellcheck for the scripts.
+test_packages+=(clang-format shellcheck)
 # clang with libFuzzer, for the fuzz build.
 fuzz_packages=(clang libclang-rt-14-dev)
 # Locales the tests switch to; the time separator test needs one with ".".
@@ -129,6 +131,15 @@ configure_without_optional_packages() {
   rm -rf "$folder" "$folder.log"
 }
 
+# One style for every file: the C++ sources as .clang-format says, the shell scripts as shellcheck reads them.
+check_style() {
+  local status=0
+  git -C "$here" ls-files -z '*.cpp' '*.h' | (cd "$here" && xargs -0 clang-format --dry-run --Werror) || status=1
+  git -C "$here" ls-files -z '*.sh' | (cd "$here" && xargs -0 shellcheck) || status=1
+  return "$status"
+}
+
+
 # Runs one phase of the test run and notes how long it took; a failing phase ends the run (set -e), and the
 # summary printed at exit names it.
 phase_times=()
@@ -161,6 +172,7 @@ case "${1:-}" in
     phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" "${quick_packages[@]}" \
           "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
     phase "generate locales" generate_locales
+    phase "style" check_style
     phase "configure, no optional" configure_without_optional_packages
     phase "build ci" configure_and_build ci
     phase "test ci" ctest --preset ci -j "$jobs"

@@ -16,6 +16,8 @@
 // No text is drawn, so no fonts are needed, and nothing needs a display. The output depends only on this
 // code and on the Qt build: the same build writes the same bytes every time.
 
+#include "resources/CupShape.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -134,14 +136,7 @@ QImage drawIcon(int size)
 
     // Body: slightly narrower at the foot, with rounded bottom corners; light from the left.
     {
-        QPainterPath body;
-        body.moveTo(9.0, 27.0);
-        body.lineTo(12.0, 53.0);
-        body.quadTo(12.8, 60.0, 19.0, 60.0);
-        body.lineTo(37.0, 60.0);
-        body.quadTo(43.2, 60.0, 44.0, 53.0);
-        body.lineTo(47.0, 27.0);
-        body.closeSubpath();
+        const QPainterPath body = CupBodyPath();
         QLinearGradient shade(9.0, 0.0, 47.0, 0.0);
         shade.setColorAt(0.0, mugLight);
         shade.setColorAt(0.35, mugLight.darker(108));

@@ -1,5 +1,6 @@
-"""What the end-to-end runs on a real desktop share: polling with a limit, the wall clock that the desktops' own
-logs and chime_listen use, and the recording of the private sound server that hears the chime."""
+"""What the end-to-end runs on a real desktop share: the report of their checks, polling with a limit, the wall clock
+that the desktops' own logs and chime_listen use, and the recording of the private sound server that hears the
+chime."""
 
 import signal
 import subprocess
@@ -10,6 +11,29 @@ from pathlib import Path
 def now_ms():
     """Wall-clock milliseconds: the clock of the desktop's logs and scripts (Date.now()) and of chime_listen."""
     return time.time() * 1000.0
+
+
+class Report:
+    """One "ok"/"FAIL" line a check, and notes; with t0 set, each line says how long after the run's start it came."""
+
+    def __init__(self):
+        self.failures = 0
+        # When the program of the run started (wall-clock ms): each line says how long after it it was written.
+        self.t0 = None
+
+    def check(self, passed, text, details=""):
+        if self.t0 is not None:
+            text += f" [+{(now_ms() - self.t0) / 1000.0:.1f} s]"
+        if passed:
+            print(f"ok   {text}", flush=True)
+        else:
+            self.failures += 1
+            print(f"FAIL {text}" + (f": {details}" if details else ""), flush=True)
+        return passed
+
+    @staticmethod
+    def note(text):
+        print(f"     {text}", flush=True)
 
 
 def wait_until(seconds, probe, interval=0.05):

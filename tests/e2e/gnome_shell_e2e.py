@@ -35,7 +35,7 @@ from pathlib import Path
 
 import dbus
 
-from e2e_support import Recording, now_ms, wait_until
+from e2e_support import Recording, Report, now_ms, wait_until
 
 APP_ID = "example.vantreo.brevolo.desktop"
 APP_NAME = "Brevolo"
@@ -47,23 +47,6 @@ COUNTING_TITLE = re.compile(r"^Brevolo - \[\d{2}:\d{2}\]$")
 WITHDRAWN_BY_SENDER = 3
 # The program's wait for the focus before it asks for attention, in milliseconds, with room for the shell.
 FOCUS_WAIT_MS = 500 + 1000
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, passed, text, details=""):
-        if passed:
-            print(f"ok   {text}", flush=True)
-        else:
-            self.failures += 1
-            print(f"FAIL {text}" + (f": {details}" if details else ""), flush=True)
-        return passed
-
-    @staticmethod
-    def note(text):
-        print(f"     {text}", flush=True)
 
 
 class Shell:

@@ -36,7 +36,7 @@ from pathlib import Path
 
 import dbus
 
-from e2e_support import Recording, now_ms, wait_until
+from e2e_support import Recording, Report, now_ms, wait_until
 
 APP_ID = "example.vantreo.brevolo"
 MESSAGE = "Your tea is prepared"
@@ -54,27 +54,6 @@ for (const desktop of desktops()) {
 """
 # The cup's body colour in the program's icon (a light blue): found in the panel, it is the tray item.
 CUP_BLUE = (0x5c, 0xb0, 0xd6)
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-        # When the program of the run started (wall-clock ms): each line says how long after it it was written.
-        self.t0 = None
-
-    def check(self, passed, text, details=""):
-        if self.t0 is not None:
-            text += f" [+{(now_ms() - self.t0) / 1000.0:.1f} s]"
-        if passed:
-            print(f"ok   {text}", flush=True)
-        else:
-            self.failures += 1
-            print(f"FAIL {text}" + (f": {details}" if details else ""), flush=True)
-        return passed
-
-    @staticmethod
-    def note(text):
-        print(f"     {text}", flush=True)
 
 
 class Screenshot:

@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the program natively on Wayland: a headless weston with its socket in the private
 # runtime folder of x_session.sh (call x_private_folders first). After wayland_session_start, WAYLAND_DISPLAY names
 # it; x_session_stop ends it with everything else started there.
 
+# shellcheck disable=SC2154 # x_work is x_session.sh's
 wayland_session_start() {
   export WAYLAND_DISPLAY="brevolo-e2e-$$"
   weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \

@@ -2,6 +2,7 @@
 #include "platform/LauncherEntryProgress.h"
 #include "platform/PortalSessionInhibitor.h"
 #include "platform/SessionBus.h"
+#include "tests/platform/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -229,22 +230,9 @@ private slots:
             QSKIP("dbus-daemon is missing (scripts/setup.sh test installs it)");
         QVERIFY(m_folder.isValid());
         // A bus of our own that can start no services.
-        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-                             "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                             "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                             "<allow own=\"*\"/>"
-                             "</policy></busconfig>")
-                             .arg(m_folder.path())
-                             .toUtf8());
-        config.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--config-file=") + config.fileName()});
-        QVERIFY(m_daemon.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        StartPrivateSessionBus(m_daemon, m_folder.path(), QString(), m_address);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(connect(QStringLiteral("probe")).isConnected());
     }
 

@@ -5,6 +5,7 @@
 #include "platform/DBusMenu.h"
 #include "platform/StatusNotifierCountdownTray.h"
 #include "platform/StatusNotifierItem.h"
+#include "tests/platform/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -150,21 +151,9 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         platform::RegisterStatusNotifierTypes();
         platform::RegisterDBusMenuTypes();
-        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-                             "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                             "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                             "<allow own=\"*\"/><allow eavesdrop=\"true\"/></policy></busconfig>")
-                             .arg(m_folder.path())
-                             .toUtf8());
-        config.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--config-file=") + config.fileName()});
-        QVERIFY(m_daemon.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        StartPrivateSessionBus(m_daemon, m_folder.path(), QStringLiteral("<allow eavesdrop=\"true\"/>"), m_address);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(connect(QStringLiteral("probe")).isConnected());
     }
 
