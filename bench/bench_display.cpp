@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

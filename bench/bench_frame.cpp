@@ -39,6 +39,7 @@
 
 #include <unistd.h>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -30,6 +30,12 @@ endif()
 option(BREVOLO_DESIGNER_PLUGIN "Build the Qt Designer plugin of the display widget (needs qt6-tools-dev)"
        ${Qt6Designer_FOUND})
 
+# The display in Qt Quick: the QML module Brevolo.Display (display/quick), where Qt Quick's development files
+# (qt6-declarative-dev) are installed; ON asks for them and fails without.
+find_package(Qt6 6.4 QUIET OPTIONAL_COMPONENTS Quick)
+option(BREVOLO_QUICK "Build the QML module Brevolo.Display of the display (needs qt6-declarative-dev)"
+       ${Qt6Quick_FOUND})
+
 # Benchmarks: the Google Benchmark programs where libbenchmark-dev is installed, the start-up baselines and the
 # settings soak always (they need nothing but Qt). Without Google Benchmark, ON builds the rest and says so.
 option(BREVOLO_BENCH "Build the benchmark programs" ON)

@@ -1,6 +1,8 @@
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... -DQT_PLUGINS=... -P CheckInstallLayout.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... -DQT_PLUGINS=... -DQT_QML=...
+#       -P CheckInstallLayout.cmake
 # Configures the project in WORK_DIR with every GNUInstallDirs folder renamed and fails, naming them, where an
-# install rule still puts a file anywhere else (apart from Qt's plugin folder, QT_PLUGINS, where Designer looks).
+# install rule still puts a file anywhere else (apart from Qt's plugin folder, QT_PLUGINS, where Designer looks, and
+# Qt's QML folder, QT_QML, where every QML program looks for a module).
 # A folder written out ("bin", "share/icons") would put the program where the package's other parts, which
 # find it by GNUInstallDirs, do not look.
 
@@ -42,7 +44,8 @@ endif()
 
 set(astray "")
 foreach(destination IN LISTS destinations)
-  if(NOT destination MATCHES "^layout-" AND NOT destination MATCHES "^${QT_PLUGINS}/")
+  if(NOT destination MATCHES "^layout-" AND NOT destination MATCHES "^${QT_PLUGINS}/"
+     AND NOT destination MATCHES "^${QT_QML}/")
     list(APPEND astray "${destination}")
   endif()
 endforeach()

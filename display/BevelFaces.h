@@ -18,9 +18,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // The four faces of a bevel around the indicator rectangle, four points each in the order top, left, bottom,
 // right, in the unturned indicator frame: `inset` pixels in from the edge and `width` pixels wide.
 enum BevelFace { faceTop, faceLeft, faceBottom, faceRight };

@@ -14,9 +14,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // A rectangle in pixels, given by its edges: Right - Left is its width, Bottom - Top its height.
 struct TRect
 {

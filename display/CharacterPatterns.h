@@ -20,9 +20,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // One entry of the segment table: the seven segments of a character.
 struct SegmentGlyph
 {

@@ -16,9 +16,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // What shows through a material's transparent pixels, wherever it is laid: the same black its shaded copies are
 // flattened onto.
 inline constexpr QRgb MaterialGround = 0xff000000;

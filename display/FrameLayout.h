@@ -15,9 +15,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // One cell's share of the text: the character it shows and whether its decimal point is lit.
 struct CellContent
 {

@@ -5,7 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-using namespace QvTypes;
+using namespace BrevoloDisplay;
 
 namespace {
 

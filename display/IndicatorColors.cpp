@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-using namespace QvTypes;
+namespace BrevoloDisplay {
 
 namespace {
 
@@ -197,3 +197,5 @@ SchemeColors ColorSchemeColors(TQvColorScheme scheme)
     const std::size_t index = scheme;
     return index < kSchemes.size() ? kSchemes[index] : kSchemes[csSilver];
 }
+
+} // namespace BrevoloDisplay

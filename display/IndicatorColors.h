@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace BrevoloDisplay {
+
 // 0x00BBGGRR, red in the low byte. A system colour carries kSystemColorFlag and the index of a
 // Windows COLOR_* entry in its low byte; it is stored as it stands and only resolved to RGB, through
 // the palette of the widget that shows it, right before any channel arithmetic.
@@ -127,4 +129,6 @@ struct SchemeColors
 };
 
 // The colours of a scheme; a value outside the enumeration gives csSilver's, the defaults.
-BREVOLO_DISPLAY_EXPORT SchemeColors ColorSchemeColors(QvTypes::TQvColorScheme scheme);
+BREVOLO_DISPLAY_EXPORT SchemeColors ColorSchemeColors(TQvColorScheme scheme);
+
+} // namespace BrevoloDisplay

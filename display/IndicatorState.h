@@ -12,9 +12,6 @@
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 struct IndicatorState
 {
     std::int32_t SignNumber = 10;

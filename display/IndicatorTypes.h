@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-// The enumerations live in a namespace known to Qt's meta-object system, so that properties of these types can be
-// set by name from forms, tools and scripts.
-namespace QvTypes {
+// The enumerations live in the library's namespace, which Qt's meta-object system knows, so that properties of these
+// types can be set by name from forms, tools and scripts: a form names a value BrevoloDisplay::ik9segment.
+namespace BrevoloDisplay {
 Q_NAMESPACE_EXPORT(BREVOLO_DISPLAY_EXPORT)
 
 // Character form of every cell.
@@ -47,4 +47,4 @@ Q_ENUM_NS(TQvTransparentMode)
 Q_ENUM_NS(TQvColorScheme)
 Q_ENUM_NS(TQvMaterialShadowMode)
 Q_ENUM_NS(TQvMaterialMode)
-} // namespace QvTypes
+} // namespace BrevoloDisplay

@@ -18,9 +18,6 @@ class QPainter;
 
 namespace BrevoloDisplay::Pipeline {
 
-// The widget's enumerations are the pipeline's own vocabulary.
-using namespace QvTypes;
-
 // Lowers every colour byte of a 24-bit image (QImage::Format_RGB888) by amount, flooring at 0.
 // The walk is over raw rows: bytes 0 ... width * 3 - 1 of each scan line; the padding that fills a
 // row up to a multiple of four bytes is left as it is. amount is held within 0 ... 255, so a

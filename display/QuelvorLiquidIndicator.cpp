@@ -18,23 +18,9 @@
 
 using namespace BrevoloDisplay::Pipeline;
 namespace Pipeline = BrevoloDisplay::Pipeline;
-using namespace QvTypes;
+using namespace BrevoloDisplay;
 
 namespace {
-
-// X11 windows cannot be larger than this, and it keeps every frame coordinate within the rotation's range.
-constexpr int maximumControlSide = 32767;
-
-// A material in a format the painter draws directly: indexed pictures without a full colour table, and other
-// rare formats, are converted once here instead of at every render. A material is its pixels, so a picture that
-// carries a device pixel ratio loses it here, once, rather than at every render.
-QImage drawableMaterial(const QImage &material)
-{
-    if (material.isNull())
-        return {};
-    return MaterialPixels(material.convertToFormat(material.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                              : QImage::Format_RGB32));
-}
 
 // The control's pixel under a pointer position. Positions are fractional on a screen whose ratio is not whole;
 // the pixel is the one that contains the position, so the last device pixel reports the control's last pixel.
@@ -43,14 +29,101 @@ QPoint pixelAt(const QPointF &position)
     return {qFloor(position.x()), qFloor(position.y())};
 }
 
+// Emits the change signal of every property in `changed`, with its new value.
+void notifyChanges(TQuelvorLiquidIndicator &lcd, PropertySet changed)
+{
+    changed.forEach([&lcd](Property property) {
+        switch (property) {
+        case Property::ColorScheme:
+            emit lcd.ColorSchemeChanged(lcd.ColorScheme());
+            break;
+        case Property::SignNumber:
+            emit lcd.SignNumberChanged(lcd.SignNumber());
+            break;
+        case Property::IndicatorWidth:
+            emit lcd.IndicatorWidthChanged(lcd.IndicatorWidth());
+            break;
+        case Property::IndicatorHeight:
+            emit lcd.IndicatorHeightChanged(lcd.IndicatorHeight());
+            break;
+        case Property::IndicatorAngle:
+            emit lcd.IndicatorAngleChanged(lcd.IndicatorAngle());
+            break;
+        case Property::IndicatorGap:
+            emit lcd.IndicatorGapChanged(lcd.IndicatorGap());
+            break;
+        case Property::Indicatorstring:
+            emit lcd.IndicatorstringChanged(lcd.Indicatorstring());
+            break;
+        case Property::IndicatorKind:
+            emit lcd.IndicatorKindChanged(lcd.IndicatorKind());
+            break;
+        case Property::InnerBevel:
+            emit lcd.InnerBevelChanged(lcd.InnerBevel());
+            break;
+        case Property::OuterBevel:
+            emit lcd.OuterBevelChanged(lcd.OuterBevel());
+            break;
+        case Property::InnerBevelWidth:
+            emit lcd.InnerBevelWidthChanged(lcd.InnerBevelWidth());
+            break;
+        case Property::OuterBevelWidth:
+            emit lcd.OuterBevelWidthChanged(lcd.OuterBevelWidth());
+            break;
+        case Property::BevelColor:
+            emit lcd.BevelColorChanged(lcd.BevelColor());
+            break;
+        case Property::BackColor:
+            emit lcd.BackColorChanged(lcd.BackColor());
+            break;
+        case Property::NumberForeColor:
+            emit lcd.NumberForeColorChanged(lcd.NumberForeColor());
+            break;
+        case Property::NumberForeColor1:
+            emit lcd.NumberForeColor1Changed(lcd.NumberForeColor1());
+            break;
+        case Property::NumberBackColor:
+            emit lcd.NumberBackColorChanged(lcd.NumberBackColor());
+            break;
+        case Property::IndicatorStyle:
+            emit lcd.IndicatorStyleChanged(lcd.IndicatorStyle());
+            break;
+        case Property::MouseAction:
+            emit lcd.MouseActionChanged(lcd.MouseAction());
+            break;
+        case Property::TransparentMode:
+            emit lcd.TransparentModeChanged(lcd.TransparentMode());
+            break;
+        case Property::BackMaterial:
+            emit lcd.BackMaterialChanged(lcd.BackMaterial());
+            break;
+        case Property::ForeMaterial:
+            emit lcd.ForeMaterialChanged(lcd.ForeMaterial());
+            break;
+        case Property::MaterialShadowMode:
+            emit lcd.MaterialShadowModeChanged(lcd.MaterialShadowMode());
+            break;
+        case Property::MaterialMode:
+            emit lcd.MaterialModeChanged(lcd.MaterialMode());
+            break;
+        case Property::ForeMaterialMode:
+            emit lcd.ForeMaterialModeChanged(lcd.ForeMaterialMode());
+            break;
+        }
+    });
+}
+
 } // namespace
 
 TQuelvorLiquidIndicator::TQuelvorLiquidIndicator(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
 {
     InstallIndicatorAccessibility();
     setOpaque(true);
-    setMaximumSize(maximumControlSide, maximumControlSide);
-    resize(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight);
+    // The control is the indicator's turned size, which it asks of a layout (sizeHint). Its largest size is kept
+    // by resizeEvent, not by a maximum size: a layout takes any maximum but Qt's own for room to grow into, even
+    // under a fixed size policy.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    resize(IndicatorWidth(), IndicatorHeight());
     UpdateWindowRegion();
     RenderFrame();
 }
@@ -59,179 +132,177 @@ TQuelvorLiquidIndicator::~TQuelvorLiquidIndicator() = default;
 
 TQvColorScheme TQuelvorLiquidIndicator::ColorScheme() const
 {
-    return d->m_state.ColorScheme;
+    return d->m_properties.state().ColorScheme;
 }
 
 int TQuelvorLiquidIndicator::SignNumber() const
 {
-    return d->m_state.SignNumber;
+    return d->m_properties.state().SignNumber;
 }
 
 int TQuelvorLiquidIndicator::IndicatorWidth() const
 {
-    return d->m_state.IndicatorWidth;
+    return d->m_properties.state().IndicatorWidth;
 }
 
 int TQuelvorLiquidIndicator::IndicatorHeight() const
 {
-    return d->m_state.IndicatorHeight;
+    return d->m_properties.state().IndicatorHeight;
 }
 
 int TQuelvorLiquidIndicator::IndicatorAngle() const
 {
-    return d->m_state.IndicatorAngle;
+    return d->m_properties.state().IndicatorAngle;
 }
 
 int TQuelvorLiquidIndicator::IndicatorGap() const
 {
-    return d->m_state.IndicatorGap;
+    return d->m_properties.state().IndicatorGap;
 }
 
 QString TQuelvorLiquidIndicator::Indicatorstring() const
 {
-    return d->m_state.IndicatorString;
+    return d->m_properties.state().IndicatorString;
 }
 
 TQvIndicatorKind TQuelvorLiquidIndicator::IndicatorKind() const
 {
-    return d->m_state.IndicatorKind;
+    return d->m_properties.state().IndicatorKind;
 }
 
 TQvBevelKind TQuelvorLiquidIndicator::InnerBevel() const
 {
-    return d->m_state.InnerBevel;
+    return d->m_properties.state().InnerBevel;
 }
 
 TQvBevelKind TQuelvorLiquidIndicator::OuterBevel() const
 {
-    return d->m_state.OuterBevel;
+    return d->m_properties.state().OuterBevel;
 }
 
 int TQuelvorLiquidIndicator::InnerBevelWidth() const
 {
-    return d->m_state.InnerBevelWidth;
+    return d->m_properties.state().InnerBevelWidth;
 }
 
 int TQuelvorLiquidIndicator::OuterBevelWidth() const
 {
-    return d->m_state.OuterBevelWidth;
+    return d->m_properties.state().OuterBevelWidth;
 }
 
 uint TQuelvorLiquidIndicator::BevelColor() const
 {
-    return d->m_state.BevelColor;
+    return d->m_properties.state().BevelColor;
 }
 
 uint TQuelvorLiquidIndicator::BackColor() const
 {
-    return d->m_state.BackColor;
+    return d->m_properties.state().BackColor;
 }
 
 uint TQuelvorLiquidIndicator::NumberForeColor() const
 {
-    return d->m_state.NumberForeColor;
+    return d->m_properties.state().NumberForeColor;
 }
 
 uint TQuelvorLiquidIndicator::NumberForeColor1() const
 {
-    return d->m_state.NumberForeColor1;
+    return d->m_properties.state().NumberForeColor1;
 }
 
 uint TQuelvorLiquidIndicator::NumberBackColor() const
 {
-    return d->m_state.NumberBackColor;
+    return d->m_properties.state().NumberBackColor;
 }
 
 TQvIndicatorStyle TQuelvorLiquidIndicator::IndicatorStyle() const
 {
-    return d->m_state.IndicatorStyle;
+    return d->m_properties.state().IndicatorStyle;
 }
 
 TQvMouseAction TQuelvorLiquidIndicator::MouseAction() const
 {
-    return d->m_state.MouseAction;
+    return d->m_properties.state().MouseAction;
 }
 
 TQvTransparentMode TQuelvorLiquidIndicator::TransparentMode() const
 {
-    return d->m_state.TransparentMode;
+    return d->m_properties.state().TransparentMode;
 }
 
 TQvMaterialShadowMode TQuelvorLiquidIndicator::MaterialShadowMode() const
 {
-    return d->m_state.MaterialShadowMode;
+    return d->m_properties.state().MaterialShadowMode;
 }
 
 TQvMaterialMode TQuelvorLiquidIndicator::MaterialMode() const
 {
-    return d->m_state.MaterialMode;
+    return d->m_properties.state().MaterialMode;
 }
 
 TQvMaterialMode TQuelvorLiquidIndicator::ForeMaterialMode() const
 {
-    return d->m_state.ForeMaterialMode;
-}
-
-bool TQuelvorLiquidIndicator::loadedOrDesigning() const
-{
-    return d->Imloaded || d->m_designing;
+    return d->m_properties.state().ForeMaterialMode;
 }
 
 QImage TQuelvorLiquidIndicator::BackMaterial() const
 {
-    return d->m_materials->back;
+    return d->m_properties.materials().back;
 }
 
 QImage TQuelvorLiquidIndicator::ForeMaterial() const
 {
-    return d->m_materials->fore;
+    return d->m_properties.materials().fore;
 }
 
 QPixmap TQuelvorLiquidIndicator::backMaterialPicture() const
 {
-    return QPixmap::fromImage(d->m_materials->back);
+    return QPixmap::fromImage(d->m_properties.materials().back);
 }
 
 QPixmap TQuelvorLiquidIndicator::foreMaterialPicture() const
 {
-    return QPixmap::fromImage(d->m_materials->fore);
+    return QPixmap::fromImage(d->m_properties.materials().fore);
 }
 
 QSize TQuelvorLiquidIndicator::TurnedSize(int indicatorWidth, int indicatorHeight, int angle)
 {
-    const double alpha = TenthsToRadians(angle);
-    const double c = std::cos(alpha);
-    const double s = std::sin(alpha);
-    const double width = std::fabs(c * indicatorWidth) + std::fabs(s * indicatorHeight);
-    const double height = std::fabs(s * indicatorWidth) + std::fabs(c * indicatorHeight);
-    return {roundToPixel(width), roundToPixel(height)};
+    return Pipeline::TurnedSize(indicatorWidth, indicatorHeight, angle);
 }
 
 bool TQuelvorLiquidIndicator::TurnedSizeFits(int indicatorWidth, int indicatorHeight, int angle)
 {
-    const QSize turned = TurnedSize(indicatorWidth, indicatorHeight, angle);
-    return turned.width() <= maximumControlSide && turned.height() <= maximumControlSide
-            && qint64(turned.width()) * turned.height() <= MaximumFramePixels;
+    return Pipeline::TurnedSizeFits(indicatorWidth, indicatorHeight, angle);
+}
+
+QSize TQuelvorLiquidIndicator::sizeHint() const
+{
+    return d->m_properties.controlSize();
+}
+
+QSize TQuelvorLiquidIndicator::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void TQuelvorLiquidIndicator::Loaded()
 {
-    d->Imloaded = true;
-    PrepareMaterials();
+    d->m_properties.load();
     UpdateWindowRegion();
     renderAndUpdate();
 }
 
 void TQuelvorLiquidIndicator::RenderFrame()
 {
-    // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn.
-    Pipeline::RenderFrame(d->m_state, d->Moused, size(), *d->m_materials, palette(), *d->m_frame, devicePixelRatio());
-    PremaskFrame(*d->m_frame, deviceOutline());
+    // At the ratio of the screen the control is on, so that a HiDPI screen gets every device pixel drawn; cut to
+    // the outline in device pixels there, for the mask covers whole logical pixels.
+    RenderControlFrame(d->m_properties, size(), palette(), devicePixelRatio(), d->m_windowOutline,
+                       OutlineCut::AtDeviceResolution, *d->m_frame);
     // Cut to an outline of its own, the frame leaves pixels of the mask unpainted, which the parent then fills.
     // Without a bitmap the opaque mode paints the back colour itself, and the transparent ones let the parent
     // show through everywhere.
     const bool hasBitmap = !d->m_frame->CanvasBitmap.isNull();
-    setOpaque(hasBitmap ? d->m_frame->Premasked.isNull() : d->m_state.TransparentMode == tmNone);
+    setOpaque(hasBitmap ? d->m_frame->Premasked.isNull() : TransparentMode() == tmNone);
     ++d->m_renderCount;
 }
 
@@ -241,45 +312,18 @@ void TQuelvorLiquidIndicator::renderAndUpdate()
     update();
 }
 
-void TQuelvorLiquidIndicator::PrepareMaterials()
-{
-    BackMaterialCopies copies = Pipeline::PrepareMaterials(d->m_materials->back, d->m_state.MaterialShadowMode);
-    d->m_materials->backDark = std::move(copies.D);
-    d->m_materials->backLight = std::move(copies.L);
-    d->m_materials->backShadow = std::move(copies.LD);
-}
-
 void TQuelvorLiquidIndicator::UpdateWindowRegion()
 {
-    const Tpoints corners = PlacedIndicatorCorners(d->m_state, size());
+    const Tpoints corners = PlacedIndicatorCorners(d->m_properties.state(), size());
     if (!parentWidget())
         return;
     QPolygon outline(corners.begin(), corners.end());
     // A mask is a region of logical pixels. At another ratio it covers the outline drawn in device pixels, and
-    // painting cuts the frame to that finer outline (deviceOutline).
+    // rendering cuts the frame to that finer outline.
     const qreal ratio = devicePixelRatio();
     setMask(DrawsAtDeviceResolution(ratio) ? LogicalCover(OutlineRegion(outline, ratio), ratio)
                                            : QRegion(outline, Qt::OddEvenFill));
     d->m_windowOutline = std::move(outline);
-}
-
-std::optional<QRegion> TQuelvorLiquidIndicator::deviceOutline()
-{
-    const qreal ratio = d->m_frame->CanvasBitmap.devicePixelRatio();
-    if (ratio == 1 || !d->m_windowOutline)
-        return std::nullopt;
-    // A turned outline's region costs more than the rest of a render at a high ratio, and it only changes with
-    // the outline, the ratio or the frame's size.
-    std::optional<DeviceOutline> &kept = d->m_frame->regions.deviceOutline;
-    const QSize bitmap = d->m_frame->CanvasBitmap.size();
-    if (kept && kept->outline == *d->m_windowOutline && kept->ratio == ratio && kept->bitmap == bitmap)
-        return kept->region;
-    QRegion outline = OutlineRegion(*d->m_windowOutline, ratio);
-    // An upright outline covers the whole frame: nothing to cut.
-    const bool coversFrame = (QRegion(d->m_frame->CanvasBitmap.rect()) - outline).isEmpty();
-    kept = DeviceOutline{*d->m_windowOutline, ratio, bitmap,
-                         coversFrame ? std::nullopt : std::optional<QRegion>(std::move(outline))};
-    return kept->region;
 }
 
 void TQuelvorLiquidIndicator::postRefresh()
@@ -304,10 +348,7 @@ QRegion TQuelvorLiquidIndicator::outlineInParent() const
 
 QRect TQuelvorLiquidIndicator::turnedGeometry() const
 {
-    // The control cannot be larger than maximumControlSide anyway; bounding the size first keeps the rectangle's
-    // far edge (position + size - 1) within int when the indicator is up to 2^31 - 1 pixels wide.
-    const QSize turned = TurnedSize(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight, d->m_state.IndicatorAngle);
-    return QRect(pos(), turned.boundedTo(QSize(maximumControlSide, maximumControlSide)));
+    return QRect(pos(), d->m_properties.controlSize());
 }
 
 void TQuelvorLiquidIndicator::applyResizeSteps()
@@ -331,24 +372,30 @@ void TQuelvorLiquidIndicator::applyAngleSteps()
 
 void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent *event)
 {
+    // No window may be larger than MaximumControlSide pixels a side: a larger size is taken as the largest, which
+    // comes back here.
+    const QSize bounded = size().boundedTo(QSize(MaximumControlSide, MaximumControlSide));
+    if (bounded != size()) {
+        resize(bounded);
+        return;
+    }
     // The control's own resize handling, its OnResize included, comes first; then the indicator follows the new
     // size, or the control returns to the turned size, which comes back here and is reported in its turn.
     QWidget::resizeEvent(event);
     emit OnResize(this);
-    const double alpha = TenthsToRadians(d->m_state.IndicatorAngle);
-    if (std::fabs(std::sin(alpha)) < 0.0001) {
+    PropertySet changed;
+    switch (d->m_properties.followControlSize(size(), changed)) {
+    case SizeFollowing::Follows:
         // Upright or upside down: the indicator follows whatever size the control is given.
-        d->m_state.IndicatorHeight = height();
-        d->m_state.IndicatorWidth = width();
         UpdateWindowRegion();
         postRefresh();
-    } else if (std::fabs(std::cos(alpha)) < 0.0001) {
+        break;
+    case SizeFollowing::FollowsTurned:
         // A quarter turn: the same with width and height swapped.
-        d->m_state.IndicatorHeight = width();
-        d->m_state.IndicatorWidth = height();
         UpdateWindowRegion();
         renderAndUpdate();
-    } else {
+        break;
+    case SizeFollowing::Refused: {
         // Any other angle: the control keeps the bounding size of the turned indicator.
         const QRegion before = parentWidget() ? outlineInParent() : QRegion();
         setGeometry(turnedGeometry());
@@ -357,7 +404,12 @@ void TQuelvorLiquidIndicator::resizeEvent(QResizeEvent *event)
             parent->update();
         }
         postRefresh();
+        break;
     }
+    }
+    if (!changed.empty())
+        updateGeometry();
+    notifyChanges(*this, changed);
 }
 
 bool TQuelvorLiquidIndicator::event(QEvent *event)
@@ -375,7 +427,7 @@ bool TQuelvorLiquidIndicator::event(QEvent *event)
     // A form built by uic or QUiLoader sets the mark after every stored property (a dynamic property comes after
     // the declared ones): the control is loaded then, inside setupUi or QUiLoader::load, so that whatever the
     // program writes afterwards takes full effect.
-    if (event->type() == QEvent::DynamicPropertyChange && !d->Imloaded
+    if (event->type() == QEvent::DynamicPropertyChange && !d->m_properties.isLoaded()
         && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == ReadFromForm
         && property(ReadFromForm).toBool())
         Loaded();
@@ -388,7 +440,7 @@ bool TQuelvorLiquidIndicator::event(QEvent *event)
 
 void TQuelvorLiquidIndicator::enterEvent(QEnterEvent *event)
 {
-    d->Moused = true;
+    d->m_properties.setMoused(true);
     postRefresh();
     QWidget::enterEvent(event);
     emit onMouseEnter(this);
@@ -396,7 +448,7 @@ void TQuelvorLiquidIndicator::enterEvent(QEnterEvent *event)
 
 void TQuelvorLiquidIndicator::leaveEvent(QEvent *event)
 {
-    d->Moused = false;
+    d->m_properties.setMoused(false);
     postRefresh();
     QWidget::leaveEvent(event);
     emit onMouseExit(this);
@@ -445,8 +497,8 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent *)
     // A control too large for a frame bitmap has no frame to copy: in the opaque mode its back colour covers
     // what was on the screen before (the transparent modes leave it to the parent).
     if (d->m_frame->CanvasBitmap.isNull()) {
-        if (d->m_state.TransparentMode == tmNone)
-            painter.fillRect(rect(), ToQColor(ColorToRGB(d->m_state.BackColor, palette())));
+        if (TransparentMode() == tmNone)
+            painter.fillRect(rect(), ToQColor(ColorToRGB(BackColor(), palette())));
         return;
     }
     painter.drawImage(0, 0, d->m_frame->Premasked.isNull() ? d->m_frame->CanvasBitmap : d->m_frame->Premasked);
@@ -454,195 +506,174 @@ void TQuelvorLiquidIndicator::paintEvent(QPaintEvent *)
 
 void TQuelvorLiquidIndicator::textChanged(const QString &previous)
 {
-    NotifyIndicatorTextChanged(this, previous, d->m_state.IndicatorString);
+    NotifyIndicatorTextChanged(this, previous, d->m_properties.state().IndicatorString);
 }
 
-// The write methods.
+// The write methods: the shared property logic tests and stores, the widget reacts and signals the changes.
 
 void TQuelvorLiquidIndicator::setSignNumber(int value)
 {
-    if (value <= 0 || value == d->m_state.SignNumber)
+    const Write write = d->m_properties.setSignNumber(value);
+    if (!write.taken)
         return;
-    d->m_state.SignNumber = value;
-    if (!loadedOrDesigning())
-        return;
-    UpdateWindowRegion();
-    renderAndUpdate();
+    if (d->m_properties.isLoaded()) {
+        UpdateWindowRegion();
+        renderAndUpdate();
+    }
+    notifyChanges(*this, write.changed);
 }
-
-// A size or angle whose turned box does not fit is ignored before loading too, as a size that is not positive is:
-// Loaded then applies only stored values that fit, and a form stores the width and height before the angle, so
-// a combination that fits in the end is never refused on the way.
 
 void TQuelvorLiquidIndicator::setIndicatorWidth(int value)
 {
-    if (value <= 0 || value == d->m_state.IndicatorWidth)
+    const Write write = d->m_properties.setIndicatorWidth(value);
+    if (!write.taken)
         return;
-    if (!TurnedSizeFits(value, d->m_state.IndicatorHeight, d->m_state.IndicatorAngle))
-        return;
-    d->m_state.IndicatorWidth = value;
-    if (loadedOrDesigning())
+    if (d->m_properties.isLoaded())
         applyResizeSteps();
+    updateGeometry();
+    notifyChanges(*this, write.changed);
 }
 
 void TQuelvorLiquidIndicator::setIndicatorHeight(int value)
 {
-    if (value <= 0 || value == d->m_state.IndicatorHeight)
+    const Write write = d->m_properties.setIndicatorHeight(value);
+    if (!write.taken)
         return;
-    if (!TurnedSizeFits(d->m_state.IndicatorWidth, value, d->m_state.IndicatorAngle))
-        return;
-    d->m_state.IndicatorHeight = value;
-    if (loadedOrDesigning())
+    if (d->m_properties.isLoaded())
         applyResizeSteps();
+    updateGeometry();
+    notifyChanges(*this, write.changed);
 }
 
 void TQuelvorLiquidIndicator::setIndicatorAngle(int value)
 {
-    if (value == d->m_state.IndicatorAngle)
+    const Write write = d->m_properties.setIndicatorAngle(value);
+    if (!write.taken)
         return;
-    if (!TurnedSizeFits(d->m_state.IndicatorWidth, d->m_state.IndicatorHeight, value))
-        return;
-    d->m_state.IndicatorAngle = value;
-    if (loadedOrDesigning())
+    if (d->m_properties.isLoaded())
         applyAngleSteps();
+    updateGeometry();
+    notifyChanges(*this, write.changed);
 }
 
 namespace {
 
-// Stores a value that renders on every change; true when it changed.
-template<typename T>
-bool store(T &field, const T &value)
+// Most writes render whenever they are taken, then signal what they changed.
+template<typename Render>
+void renderWhenTaken(TQuelvorLiquidIndicator &lcd, const Write &write, Render render)
 {
-    if (field == value)
-        return false;
-    field = value;
-    return true;
+    if (!write.taken)
+        return;
+    render();
+    notifyChanges(lcd, write.changed);
 }
 
 } // namespace
 
 void TQuelvorLiquidIndicator::setIndicatorGap(int value)
 {
-    if (store(d->m_state.IndicatorGap, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setIndicatorGap(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setIndicatorstring(const QString &value)
 {
-    const QString previous = d->m_state.IndicatorString;
-    if (!store(d->m_state.IndicatorString, value))
+    const QString previous = Indicatorstring();
+    const Write write = d->m_properties.setIndicatorstring(value);
+    if (!write.taken)
         return;
     renderAndUpdate();
     textChanged(previous);
+    notifyChanges(*this, write.changed);
 }
 
 void TQuelvorLiquidIndicator::setIndicatorKind(TQvIndicatorKind value)
 {
-    if (store(d->m_state.IndicatorKind, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setIndicatorKind(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setInnerBevel(TQvBevelKind value)
 {
-    if (store(d->m_state.InnerBevel, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setInnerBevel(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setOuterBevel(TQvBevelKind value)
 {
-    if (store(d->m_state.OuterBevel, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setOuterBevel(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setInnerBevelWidth(int value)
 {
-    if (value > 0 && store(d->m_state.InnerBevelWidth, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setInnerBevelWidth(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setOuterBevelWidth(int value)
 {
-    if (value > 0 && store(d->m_state.OuterBevelWidth, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setOuterBevelWidth(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setBevelColor(uint value)
 {
-    if (store(d->m_state.BevelColor, TColor(value)))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setBevelColor(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setBackColor(uint value)
 {
-    if (store(d->m_state.BackColor, TColor(value)))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setBackColor(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setNumberForeColor(uint value)
 {
-    if (store(d->m_state.NumberForeColor, TColor(value)))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setNumberForeColor(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setNumberForeColor1(uint value)
 {
-    if (store(d->m_state.NumberForeColor1, TColor(value)))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setNumberForeColor1(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setNumberBackColor(uint value)
 {
-    if (store(d->m_state.NumberBackColor, TColor(value)))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setNumberBackColor(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setIndicatorStyle(TQvIndicatorStyle value)
 {
-    if (store(d->m_state.IndicatorStyle, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setIndicatorStyle(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setMouseAction(TQvMouseAction value)
 {
-    if (store(d->m_state.MouseAction, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setMouseAction(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setTransparentMode(TQvTransparentMode value)
 {
-    if (!store(d->m_state.TransparentMode, value))
+    const Write write = d->m_properties.setTransparentMode(value);
+    if (!write.taken)
         return;
     setOpaque(value == tmNone);
     renderAndUpdate();
+    notifyChanges(*this, write.changed);
 }
 
 void TQuelvorLiquidIndicator::setColorScheme(TQvColorScheme value)
 {
-    d->m_state.ColorScheme = value;
-    if (!loadedOrDesigning())
-        return;
-    const SchemeColors colors = ColorSchemeColors(value);
-    d->m_state.BackColor = colors.BackColor;
-    d->m_state.BevelColor = colors.BevelColor;
-    d->m_state.NumberBackColor = colors.NumberBackColor;
-    d->m_state.NumberForeColor = colors.NumberForeColor;
-    d->m_state.NumberForeColor1 = colors.NumberForeColor1;
-    if (d->m_schemeApplied)
-        d->m_schemeApplied();
-    postRefresh();
+    // Stored every time; on a loaded control the five colours are written straight into their fields and drawn
+    // at the posted refresh.
+    const Write write = d->m_properties.setColorScheme(value);
+    if (d->m_properties.isLoaded())
+        postRefresh();
+    notifyChanges(*this, write.changed);
 }
 
 void TQuelvorLiquidIndicator::setBackMaterial(const QImage &value)
 {
-    d->m_materials->back = drawableMaterial(value);
-    PrepareMaterials();
-    renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setBackMaterial(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setForeMaterial(const QImage &value)
 {
-    d->m_materials->fore = drawableMaterial(value);
-    renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setForeMaterial(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setBackMaterial(const QPixmap &value)
@@ -657,20 +688,15 @@ void TQuelvorLiquidIndicator::setForeMaterial(const QPixmap &value)
 
 void TQuelvorLiquidIndicator::setMaterialShadowMode(TQvMaterialShadowMode value)
 {
-    if (!store(d->m_state.MaterialShadowMode, value))
-        return;
-    PrepareMaterials();
-    renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setMaterialShadowMode(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setMaterialMode(TQvMaterialMode value)
 {
-    if (store(d->m_state.MaterialMode, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setMaterialMode(value), [this] { renderAndUpdate(); });
 }
 
 void TQuelvorLiquidIndicator::setForeMaterialMode(TQvMaterialMode value)
 {
-    if (store(d->m_state.ForeMaterialMode, value))
-        renderAndUpdate();
+    renderWhenTaken(*this, d->m_properties.setForeMaterialMode(value), [this] { renderAndUpdate(); });
 }

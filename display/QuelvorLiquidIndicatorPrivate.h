@@ -1,15 +1,15 @@
 #pragma once
 
-// The segment display's state and what it last rendered: the library's own, for the widget, its Designer plugin,
-// tools and tests. Not installed, so it may change with any build.
+// The segment display's state and what it last rendered: the library's own, for the widget, its tools and tests.
+// Not installed, so it may change with any build.
 
 #include "display/FrameDrawing.h"
+#include "display/IndicatorProperties.h"
 #include "display/IndicatorState.h"
 #include "display/QuelvorLiquidIndicator.h"
 
 #include <QPolygon>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,38 +19,22 @@ public:
     static Private &of(TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
     static const Private &of(const TQuelvorLiquidIndicator &indicator) { return *indicator.d; }
 
-    // What the last render produced.
-    const BrevoloDisplay::Pipeline::IndicatorState &state() const { return m_state; }
+    // The properties, and what the last render produced.
+    const BrevoloDisplay::Pipeline::IndicatorState &state() const { return m_properties.state(); }
     const BrevoloDisplay::Pipeline::Frame &frame() const { return *m_frame; }
-    const BrevoloDisplay::Pipeline::FrameMaterials &materials() const { return *m_materials; }
-    bool isMoused() const { return Moused; }
-    bool isLoaded() const { return Imloaded; }
-    // Whether the control sits on a form being edited (Qt Designer): it then behaves as loaded from the start, so
-    // that choosing a colour scheme rewrites the five colours, which the form stores.
-    bool isDesigning() const { return m_designing; }
+    const BrevoloDisplay::Pipeline::FrameMaterials &materials() const { return m_properties.materials(); }
+    bool isMoused() const { return m_properties.isMoused(); }
+    bool isLoaded() const { return m_properties.isLoaded(); }
     // The turned outline last given to the window's mask; none before the control had a parent.
     const std::optional<QPolygon> &windowOutline() const { return m_windowOutline; }
     // How many frames have been rendered since construction.
     quint64 renderCount() const { return m_renderCount; }
 
-    // A form editor marks the control as designing and learns here when a colour scheme has rewritten the five
-    // colours, so that it stores them with the form.
-    void setDesigning(bool designing, std::function<void()> schemeApplied = {})
-    {
-        m_designing = designing;
-        m_schemeApplied = std::move(schemeApplied);
-    }
-
 private:
     friend class TQuelvorLiquidIndicator;
 
-    BrevoloDisplay::Pipeline::IndicatorState m_state;
-    bool Moused = false;
-    bool Imloaded = false;
-    bool m_designing = false;
-    std::function<void()> m_schemeApplied;
-    std::unique_ptr<BrevoloDisplay::Pipeline::FrameMaterials> m_materials =
-            std::make_unique<BrevoloDisplay::Pipeline::FrameMaterials>();
+    // The write methods' tests, the stored values and the materials: the same logic the Qt Quick item has.
+    BrevoloDisplay::Pipeline::IndicatorProperties m_properties;
     std::unique_ptr<BrevoloDisplay::Pipeline::Frame> m_frame = std::make_unique<BrevoloDisplay::Pipeline::Frame>();
     std::optional<QPolygon> m_windowOutline;
     quint64 m_renderCount = 0;

@@ -25,6 +25,7 @@
 
 namespace fuzz {
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 // Bounds that keep every render of a run within milliseconds. The control allows up to 32767 × 32767 pixels (a

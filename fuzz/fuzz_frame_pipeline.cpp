@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace fuzz;
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -36,6 +36,7 @@
 #include <vector>
 
 using namespace fuzz;
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

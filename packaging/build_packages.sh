@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# build_packages.sh OUT_DIR: builds the Debian packages from debian/ with dpkg-buildpackage, in a copy of the
+# build_packages.sh OUT_DIR [ARCH]: builds the Debian packages from debian/ with dpkg-buildpackage, in a copy of the
 # source tree under OUT_DIR (debhelper writes its staging folders beside debian/, and the packages one folder
-# above the tree), then checks each package with lintian, which fails on any error or warning.
+# above the tree), then checks each package with lintian, which fails on any error or warning. With ARCH (arm64)
+# the packages are cross-built for that architecture (dpkg-buildpackage -a ARCH), whose build dependencies must be
+# installed ("qt6-base-dev:arm64" and so on, as scripts/arm64_cross_test.sh installs them): the same symbols file
+# serves it.
 # Leaves OUT_DIR/*.deb (and the debug symbols, *.ddeb), OUT_DIR/build.log and OUT_DIR/lintian.txt.
 set -euo pipefail
 out=$(realpath -m "$1")
+arch=${2:-$(dpkg --print-architecture)}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -24,16 +28,18 @@ if command -v ccache >/dev/null; then
   export CCACHE_DIR
 fi
 echo "Building the packages in $tree (log: $out/build.log)"
-if ! (cd "$tree" && dpkg-buildpackage --build=binary --no-sign -J"$jobs") >"$out/build.log" 2>&1; then
+cross=()
+[ "$arch" = "$(dpkg --print-architecture)" ] || cross=(-a "$arch")
+if ! (cd "$tree" && dpkg-buildpackage --build=binary --no-sign "${cross[@]}" -J"$jobs") >"$out/build.log" 2>&1; then
   tail -n 60 "$out/build.log"
   if grep -q "dpkg-gensymbols: error\|check_symbols.sh: " "$out/build.log"; then
-    echo "The library's exports differ from debian/libbrevolodisplay2.symbols (the diff is above). If the change" \
+    echo "The library's exports differ from debian/libbrevolodisplay*.symbols (the diff is above). If the change" \
          "is meant, run packaging/update_symbols.sh and commit the file." >&2
   fi
   fail "dpkg-buildpackage"
 fi
 
-mapfile -t packages < <(ls "$out"/*_"$version"_*.deb)
+mapfile -t packages < <(ls "$out"/*_"$version"_"$arch".deb)
 [ ${#packages[@]} -gt 0 ] || fail "no package in $out"
 : >"$out/lintian.txt"
 status=0

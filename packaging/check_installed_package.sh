@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # check_installed_package.sh DIR: installs the Debian packages that packaging/build_packages.sh left in DIR with
 # apt-get, one at a time as a user would, and checks each on its own:
-#   1. libbrevolodisplay2 alone: the library is in the dynamic linker's cache;
+#   1. libbrevolodisplay3 alone: the library is in the dynamic linker's cache;
 #   2. brevolo, with none of the development files: its files and data are valid, and the installed program runs
 #      on a private X server until its alert has opened the installed sound plugin;
 #   3. brevolo purged, libbrevolodisplay-dev added: examples/stopwatch builds against /usr and draws its window;
-#   4. libbrevolodisplay-designer: the plugin carries Designer's metadata and every symbol it needs resolves.
+#   4. libbrevolodisplay-designer: the plugin carries Designer's metadata and every symbol it needs resolves;
+#   5. qml6-module-brevolo-display: examples/quick-stopwatch finds the module in Qt's own QML folder, with no
+#      import path set, and draws its window.
+# The Designer plugin and the QML module depend on the runtime library through its symbols file, as any program.
 # Then everything is purged, and none of the packages' files or own folders, nor the linker cache's entry, is left.
 # Needs root (or sudo) and must not run beside another copy.
 set -euo pipefail
@@ -21,7 +24,10 @@ known() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "installed"; }
 arch=$(dpkg --print-architecture)
 libdir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
-packages=(brevolo libbrevolodisplay2 libbrevolodisplay-dev libbrevolodisplay-designer)
+display_version=$(sed -n 's/^set(BREVOLO_DISPLAY_VERSION \([0-9.]*\))$/\1/p' "$here/cmake/BrevoloVersion.cmake")
+runtime=libbrevolodisplay${display_version%%.*}
+soname=libbrevolodisplay.so.${display_version%%.*}
+packages=(brevolo "$runtime" libbrevolodisplay-dev libbrevolodisplay-designer qml6-module-brevolo-display)
 declare -A deb
 shipped=()
 for p in "${packages[@]}"; do
@@ -30,7 +36,7 @@ for p in "${packages[@]}"; do
   known "$p" && fail "$p is installed already; purge it first"
   mapfile -t -O "${#shipped[@]}" shipped < <(dpkg-deb -c "${deb[$p]}" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 done
-# Only what installed_only names is installed of the four.
+# Only what installed_only names is installed of the five.
 installed_only() {
   local p want
   for p in "${packages[@]}"; do
@@ -42,7 +48,7 @@ installed_only() {
 }
 depends_of() { dpkg-deb -f "${deb[$1]}" Depends; }
 # Read whole: grep -q ending the pipe early would fail ldconfig on a closed pipe, and the test with it.
-in_linker_cache() { grep -qF "libbrevolodisplay.so.2 (" <<<"$(ldconfig -p)"; }
+in_linker_cache() { grep -qF "$soname (" <<<"$(ldconfig -p)"; }
 
 purge_all() {
   local p present=()
@@ -52,26 +58,27 @@ purge_all() {
 trap purge_all EXIT
 
 # 1. The runtime library on its own; its trigger updates the linker cache.
-apt_quiet install "${deb[libbrevolodisplay2]}"
-installed_only libbrevolodisplay2
-in_linker_cache || fail "libbrevolodisplay.so.2 is not in the linker cache"
-ok "libbrevolodisplay2 alone: the library is in the linker cache"
+apt_quiet install "${deb[$runtime]}"
+installed_only "$runtime"
+in_linker_cache || fail "$soname is not in the linker cache"
+ok "$runtime alone: the library is in the linker cache"
 
 # 2. The program, which needs the library but neither the development files nor Qt Designer.
-[[ $(depends_of brevolo) == *"libbrevolodisplay2 (>= "* ]] || fail "brevolo depends on: $(depends_of brevolo)"
-[[ $(depends_of brevolo) != *designer* && $(depends_of brevolo) != *-dev* ]] ||
+[[ $(depends_of brevolo) == *"$runtime (>= "* ]] || fail "brevolo depends on: $(depends_of brevolo)"
+[[ $(depends_of brevolo) != *designer* && $(depends_of brevolo) != *-dev* && $(depends_of brevolo) != *qml* ]] ||
   fail "brevolo depends on: $(depends_of brevolo)"
 apt_quiet install "${deb[brevolo]}"
-installed_only libbrevolodisplay2 brevolo
+installed_only "$runtime" brevolo
 for f in /usr/bin/brevolo "$libdir/brevolo/libbrevolo_sound.so" \
          /usr/share/applications/example.vantreo.brevolo.desktop \
          /usr/share/metainfo/example.vantreo.brevolo.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/brevolo.svg /usr/share/icons/hicolor/48x48/apps/brevolo.png \
          /usr/share/man/man1/brevolo.1.gz /usr/share/doc/brevolo/copyright /usr/share/doc/brevolo/changelog.gz \
-         "$libdir/libbrevolodisplay.so.2" /usr/share/doc/libbrevolodisplay2/copyright; do
+         "$libdir/$soname" /usr/share/doc/$runtime/copyright; do
   [ -e "$f" ] || fail "$f is missing"
 done
-for f in /usr/include/brevolo "$libdir/libbrevolodisplay.so" "$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so"; do
+for f in /usr/include/brevolo "$libdir/libbrevolodisplay.so" "$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so" \
+         "$libdir/qt6/qml/Brevolo"; do
   [ ! -e "$f" ] || fail "$f is installed with the program"
 done
 ok "brevolo: the program, its sound plugin, desktop data and the library are in place, no development files"
@@ -103,22 +110,25 @@ ok "installed desktop entry, AppStream data and manual page are valid"
 
 # 3. The development files without the program: the example builds against them and runs.
 apt_quiet purge brevolo
-[[ $(depends_of libbrevolodisplay-dev) == *"libbrevolodisplay2 (= $version)"* ]] ||
+[[ $(depends_of libbrevolodisplay-dev) == *"$runtime (= $version)"* ]] ||
   fail "libbrevolodisplay-dev depends on: $(depends_of libbrevolodisplay-dev)"
 apt_quiet install "${deb[libbrevolodisplay-dev]}"
-installed_only libbrevolodisplay2 libbrevolodisplay-dev
-[ "$(readlink -f "$libdir/libbrevolodisplay.so")" = "$(readlink -f "$libdir/libbrevolodisplay.so.2")" ] ||
+installed_only "$runtime" libbrevolodisplay-dev
+[ "$(readlink -f "$libdir/libbrevolodisplay.so")" = "$(readlink -f "$libdir/$soname")" ] ||
   fail "libbrevolodisplay.so does not lead to the runtime library"
-[ "$(pkg-config --modversion brevolo-display)" = "$version" ] ||
-  fail "pkg-config sees $(pkg-config --modversion brevolo-display)"
+[ "$(pkg-config --modversion brevolo-display)" = "$display_version" ] ||
+  fail "pkg-config sees $(pkg-config --modversion brevolo-display), the library is $display_version"
+grep -q "^#define BREVOLO_DISPLAY_VERSION_STRING \"$display_version\"$" \
+  /usr/include/brevolo/display/BrevoloDisplayVersion.h ||
+  fail "the installed version header does not carry $display_version"
 bash "$here/examples/build_against_installed.sh" --installed /usr "$here/examples/stopwatch"
 ok "libbrevolodisplay-dev: examples/stopwatch built against /usr and ran"
 
-# 4. The Designer plugin, built against the library's private header: for its own build of the library only.
-[[ $(depends_of libbrevolodisplay-designer) == *"libbrevolodisplay2 (= $version)"* ]] ||
+# 4. The Designer plugin, on the library's public interface: any library of the major version that has its symbols.
+[[ $(depends_of libbrevolodisplay-designer) == *"$runtime (>= "* ]] ||
   fail "libbrevolodisplay-designer depends on: $(depends_of libbrevolodisplay-designer)"
 apt_quiet install "${deb[libbrevolodisplay-designer]}"
-installed_only libbrevolodisplay2 libbrevolodisplay-dev libbrevolodisplay-designer
+installed_only "$runtime" libbrevolodisplay-dev libbrevolodisplay-designer
 plugin=$libdir/qt6/plugins/designer/libbrevolodisplayplugin.so
 # qtplugininfo prints the interface and Qt version from the plugin's metadata; it also fails on every Designer
 # plugin, Qt's own too, for their metadata carry no JSON object of user data, so its status says nothing here.
@@ -128,7 +138,19 @@ unresolved=$(ldd -r "$plugin" 2>&1 | grep -E "not found|undefined symbol" || tru
 [ -z "$unresolved" ] || fail "the plugin does not resolve: $unresolved"
 ok "libbrevolodisplay-designer: $plugin is a Designer plugin (${metadata%%$'\n'*}) and resolves"
 
-# Everything purged: nothing of the four is left.
+# 5. The QML module in Qt's own QML folder: a QML program finds it there with no import path.
+[[ $(depends_of qml6-module-brevolo-display) == *"$runtime (>= "* &&
+   $(depends_of qml6-module-brevolo-display) == *qml6-module-qtquick* ]] ||
+  fail "qml6-module-brevolo-display depends on: $(depends_of qml6-module-brevolo-display)"
+apt_quiet install "${deb[qml6-module-brevolo-display]}"
+installed_only "$runtime" libbrevolodisplay-dev libbrevolodisplay-designer qml6-module-brevolo-display
+module=$libdir/qt6/qml/Brevolo/Display
+unresolved=$(ldd -r "$module/libbrevolodisplayquickplugin.so" 2>&1 | grep -E "not found|undefined symbol" || true)
+[ -z "$unresolved" ] || fail "the QML plugin does not resolve: $unresolved"
+bash "$here/examples/build_against_installed.sh" --installed /usr "$here/examples/quick-stopwatch"
+ok "qml6-module-brevolo-display: examples/quick-stopwatch found the module in $module and ran"
+
+# Everything purged: nothing of the five is left.
 trap - EXIT
 purge_all
 for p in "${packages[@]}"; do
@@ -139,10 +161,11 @@ for f in "${shipped[@]}"; do
   [ -e "$f" ] || [ -L "$f" ] && left+=("$f")
 done
 for d in /usr/include/brevolo "$libdir/brevolo" "$libdir/cmake/BrevoloDisplay" \
-         /usr/share/doc/brevolo /usr/share/doc/libbrevolodisplay2 /usr/share/doc/libbrevolodisplay-dev \
-         /usr/share/doc/libbrevolodisplay-designer; do
+         /usr/share/doc/brevolo /usr/share/doc/$runtime /usr/share/doc/libbrevolodisplay-dev \
+         /usr/share/doc/libbrevolodisplay-designer /usr/share/doc/qml6-module-brevolo-display \
+         "$libdir/qt6/qml/Brevolo"; do
   [ -e "$d" ] && left+=("$d")
 done
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
-! in_linker_cache || fail "the linker cache still lists libbrevolodisplay.so.2"
+! in_linker_cache || fail "the linker cache still lists $soname"
 ok "purged; none of the packages' ${#shipped[@]} files or their own folders is left"

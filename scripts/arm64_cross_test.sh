@@ -2,7 +2,8 @@
 # arm64_cross_test.sh [PACKAGE...]: cross-builds the program and the display tests for arm64 in build-arm64/ (the
 # preset arm64, with cmake/toolchains/aarch64-linux-gnu.cmake), runs the display tests, golden frames among them,
 # under qemu-user on the offscreen platform, and starts the arm64 program on a private X server until its alert
-# window opens.
+# window opens. Then it cross-builds the Debian packages for arm64 (dpkg-buildpackage -a arm64, in
+# build-package-arm64/) from the same debian/ and the same symbols file as the native ones, lintian-checked.
 #
 # The PACKAGEs (arm64 libraries and headers, "name:arm64") are installed first where missing, after adding the
 # arm64 architecture to dpkg. Installing them must not remove any package: apt is asked first, and the script
@@ -10,7 +11,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$here/build-arm64
-native_only='^tst_display_indicator_accessibility$'
+# The accessibility run needs a session bus; the Qt Quick item's test, hundreds of QML windows drawn by the software
+# renderer, is the native builds' (its code is the pipeline's, which the other tests run here).
+native_only='^(tst_display_indicator_accessibility|tst_display_quick_indicator)$'
 jobs=$(nproc 2>/dev/null || echo 2)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -67,3 +70,14 @@ wait_until 60 x_other_window_of "$pid" "$main" >/dev/null ||
   { cat "$x_work/brevolo.log"; fail "the arm64 program showed no alert"; }
 alert=$(x_other_window_of "$pid" "$main")
 echo "ok the arm64 program's alert opened: '$(x_title "$alert")'"
+
+# The arm64 packages, lintian-checked; their build checks the arm64 library's exports against the symbols file.
+packaged=$(date +%s)
+bash "$here/packaging/build_packages.sh" "$here/build-package-arm64" arm64
+for deb in "$here"/build-package-arm64/*_arm64.deb; do
+  library=$(dpkg-deb -c "$deb" | awk '$6 ~ /libbrevolodisplay\.so\.[0-9]+\.[0-9.]+$/ { print $6 }')
+  [ -z "$library" ] && continue
+  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$library" | file -b - | grep -q 'ARM aarch64' ||
+    fail "$(basename "$deb") does not hold an arm64 library"
+done
+echo "ok cross-built and lintian-checked the arm64 packages in $(( $(date +%s) - packaged )) s"

@@ -28,13 +28,17 @@ build_packages+=(libfontconfig-dev)
 # The Designer plugin, in the package and in the tests with their QUiLoader test (the UiTools CMake package also
 # needs the OpenGL ones).
 designer_packages=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
+# The display's QML module Brevolo.Display, in the package and in the tests, which run QML with Qt Quick's own
+# modules (QtQuick and the QtQml modules it imports).
+quick_packages=(qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models
+                qml6-module-qtqml-workerscript)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The arm64 cross build: compiler and emulator, then the arm64 libraries and headers the program and the display
 # tests link (installed beside the native ones by scripts/arm64_cross_test.sh, which adds the architecture).
 cross_packages=(crossbuild-essential-arm64 qemu-user-static)
 arm64_packages=(qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-tools-dev:arm64 libqt6opengl6-dev:arm64
-                libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
+                qt6-declarative-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64)
 # The tests and benchmarks. The end-to-end runs need a real X server, a window manager and X tools, a private
 # D-Bus session with the accessibility bus read by a real AT-SPI client, and for the Wayland run a headless weston
 # with the recording notification service.
@@ -122,7 +126,7 @@ configure_without_optional_packages() {
   rm -rf "$folder"
   cmake -S "$here" -B "$folder" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6UiTools=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Designer=ON >"$folder.log" 2>&1 ||
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Designer=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Quick=ON >"$folder.log" 2>&1 ||
     { cat "$folder.log"; return 1; }
   rm -rf "$folder" "$folder.log"
 }
@@ -165,7 +169,7 @@ case "${1:-}" in
     ;;
   test)
     trap print_phase_times EXIT
-    phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" \
+    phase "install packages" install_missing "${build_packages[@]}" "${designer_packages[@]}" "${quick_packages[@]}" \
           "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${cross_packages[@]}"
     phase "generate locales" generate_locales
     phase "style" check_style
@@ -181,7 +185,7 @@ case "${1:-}" in
     phase "arm64" bash "$here/scripts/arm64_cross_test.sh" "${arm64_packages[@]}"
     ;;
   package)
-    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${designer_packages[@]}" "${quick_packages[@]}" "${package_packages[@]}"
     build_package
     ;;
   fuzz)

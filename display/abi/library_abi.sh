@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # library_abi.sh update|check BUILD_DIR
 #   update: writes the ABI of BUILD_DIR's libbrevolodisplay (its public headers' types and its exported symbols)
-#           into libbrevolodisplay.so.2.abi beside this script.
+#           into libbrevolodisplay.so.N.abi beside this script, N the library's major version, its SONAME
+#           (cmake/BrevoloVersion.cmake).
 #   check:  compares BUILD_DIR's library with that description. Added functions, variables and types pass; a removed
 #           or changed export, or a changed public type (size, layout, members, virtual table), fails.
 # The library must carry debug information (a RelWithDebInfo or Debug build). Only the installed headers count as
@@ -9,12 +10,14 @@
 set -euo pipefail
 mode=$1 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
-description=$here/libbrevolodisplay.so.2.abi
+major=$(sed -n 's/^set(BREVOLO_DISPLAY_VERSION \([0-9][0-9]*\)\..*/\1/p' "$here/../../cmake/BrevoloVersion.cmake")
+soname=libbrevolodisplay.so.$major
+description=$here/$soname.abi
 work=$(mktemp -d "${TMPDIR:-/tmp}/brevolo-abi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
-library=$(find "$work/prefix" -name 'libbrevolodisplay.so.2' -print -quit)
+library=$(find "$work/prefix" -name "$soname" -print -quit)
 headers=$work/prefix/include/brevolo/display
 if [ -z "$library" ] || [ ! -d "$headers" ]; then
   echo "FAIL: the library or its headers are not installed"; exit 1

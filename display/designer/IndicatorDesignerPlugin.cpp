@@ -1,7 +1,6 @@
 #include "display/designer/IndicatorDesignerPlugin.h"
 
 #include "display/QuelvorLiquidIndicator.h"
-#include "display/QuelvorLiquidIndicatorPrivate.h"
 
 #include <QCoreApplication>
 #include <QExtensionManager>
@@ -12,34 +11,39 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 
 #include <array>
+#include <utility>
 
 namespace {
 
-// The five colours a colour scheme writes, by property name.
-constexpr std::array<const char *, 5> schemeColorProperties = {"BackColor", "BevelColor", "NumberBackColor",
-                                                               "NumberForeColor", "NumberForeColor1"};
-
-// The widget on a form being edited: a plain TQuelvorLiquidIndicator marked as designing. Choosing a scheme rewrites
-// the five colours behind the property editor's back; marking them changed in the property sheet makes the form
-// store them and the editor show them.
+// The widget on a form being edited: loaded from the start, so that sizes, the angle and a colour scheme take
+// effect as they are chosen and a scheme rewrites the five colours. A colour changed behind the property editor's
+// back, by a scheme, is marked changed in the property sheet, so that the form stores it, and shown in the editor;
+// the widget's change signals say when. (A reset by the editor marks its property unchanged again afterwards.)
 TQuelvorLiquidIndicator *designedIndicator(QDesignerFormEditorInterface *core, QWidget *parent)
 {
     auto *indicator = new TQuelvorLiquidIndicator(parent);
-    BrevoloDisplay::internals(*indicator).setDesigning(true, [core, indicator] {
-        QExtensionManager *extensions = core->extensionManager();
-        if (!extensions)
-            return;
-        auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(extensions, indicator);
-        if (!sheet)
-            return;
-        for (const char *property : schemeColorProperties) {
-            const int index = sheet->indexOf(QString::fromLatin1(property));
-            if (index >= 0)
+    indicator->Loaded();
+    const auto colourChanged = [core, indicator](const char *property) {
+        const QString name = QString::fromLatin1(property);
+        if (QExtensionManager *extensions = core->extensionManager()) {
+            auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(extensions, indicator);
+            if (const int index = sheet ? sheet->indexOf(name) : -1; index >= 0)
                 sheet->setChanged(index, true);
         }
         if (QDesignerPropertyEditorInterface *editor = core->propertyEditor(); editor && editor->object() == indicator)
-            editor->setObject(indicator);
-    });
+            editor->setPropertyValue(name, indicator->property(property), true);
+    };
+    using Signal = void (TQuelvorLiquidIndicator::*)(uint);
+    const std::array<std::pair<Signal, const char *>, 5> schemeColours{{
+            {&TQuelvorLiquidIndicator::BackColorChanged, "BackColor"},
+            {&TQuelvorLiquidIndicator::BevelColorChanged, "BevelColor"},
+            {&TQuelvorLiquidIndicator::NumberBackColorChanged, "NumberBackColor"},
+            {&TQuelvorLiquidIndicator::NumberForeColorChanged, "NumberForeColor"},
+            {&TQuelvorLiquidIndicator::NumberForeColor1Changed, "NumberForeColor1"},
+    }};
+    for (const auto &[signal, property] : schemeColours)
+        QObject::connect(indicator, signal, indicator,
+                         [colourChanged, property = property] { colourChanged(property); });
     return indicator;
 }
 
@@ -76,7 +80,7 @@ QIcon IndicatorDesignerWidget::icon() const
     // The widget draws its own icon: one nine-segment cell showing "8", in the inverted silver scheme.
     TQuelvorLiquidIndicator cell;
     cell.setSignNumber(1);
-    cell.setIndicatorKind(QvTypes::ik9segment);
+    cell.setIndicatorKind(BrevoloDisplay::ik9segment);
     cell.setIndicatorGap(1);
     cell.setInnerBevelWidth(1);
     cell.setOuterBevelWidth(1);
@@ -84,7 +88,7 @@ QIcon IndicatorDesignerWidget::icon() const
     cell.Loaded();
     cell.setIndicatorWidth(22);
     cell.setIndicatorHeight(32);
-    cell.setColorScheme(QvTypes::csInvSilver);
+    cell.setColorScheme(BrevoloDisplay::csInvSilver);
     QCoreApplication::sendPostedEvents(&cell, TQuelvorLiquidIndicator::CM_INDICATORREFRESH);
     return QIcon(cell.grab());
 }
@@ -106,7 +110,7 @@ QString IndicatorDesignerWidget::domXml() const
   <property name="IndicatorWidth"><number>193</number></property>
   <property name="IndicatorHeight"><number>65</number></property>
   <property name="Indicatorstring"><string>12:34</string></property>
-  <property name="IndicatorKind"><enum>QvTypes::ik9segment</enum></property>
+  <property name="IndicatorKind"><enum>BrevoloDisplay::ik9segment</enum></property>
   <property name="%1" stdset="0"><bool>true</bool></property>
  </widget>
 </ui>

@@ -2,6 +2,7 @@
 
 #include <span>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 
-using namespace QvTypes;
+using namespace BrevoloDisplay;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

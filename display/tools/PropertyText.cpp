@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace QvTypes;
+using namespace BrevoloDisplay;
 
 namespace {
 

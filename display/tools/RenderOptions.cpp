@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

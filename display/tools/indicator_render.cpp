@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-using QvTypes::csMoray;
-using QvTypes::csPlasma;
-using QvTypes::ik5x7matrix;
-using QvTypes::ik9segment;
-using QvTypes::isThick;
-using QvTypes::maColor;
+using BrevoloDisplay::csMoray;
+using BrevoloDisplay::csPlasma;
+using BrevoloDisplay::ik5x7matrix;
+using BrevoloDisplay::ik9segment;
+using BrevoloDisplay::isThick;
+using BrevoloDisplay::maColor;
 
 namespace {
 
@@ -39,12 +39,12 @@ public:
         setWindowTitle(QStringLiteral("Stopwatch"));
         auto *layout = new QVBoxLayout(this);
 
-        // Size and angle take effect once the stored properties are in: call Loaded() after setting them.
+        // Size and angle take effect once the stored properties are in: call Loaded() after setting them. The layout
+        // gives each display the indicator's size (its size hint); nothing sets the widget's size by hand.
         m_clock->setSignNumber(8);
         m_clock->setIndicatorKind(ik9segment);
         m_clock->setIndicatorWidth(300);
         m_clock->setIndicatorHeight(70);
-        m_clock->setFixedSize(300, 70);
         m_clock->Loaded();
         m_clock->setColorScheme(csMoray);
 
@@ -52,7 +52,8 @@ public:
         m_stopwatch->setIndicatorKind(ik5x7matrix);
         m_stopwatch->setIndicatorStyle(isThick);
         m_stopwatch->setMouseAction(maColor);
-        m_stopwatch->setFixedSize(300, 60);
+        m_stopwatch->setIndicatorWidth(300);
+        m_stopwatch->setIndicatorHeight(60);
         m_stopwatch->Loaded();
         m_stopwatch->setColorScheme(csPlasma);
         m_stopwatch->setToolTip(QStringLiteral("Click to start or stop; right click to reset"));

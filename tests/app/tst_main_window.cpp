@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(f.window->size(), QSize(248, 128));
         QCOMPARE(f.window->LCD()->geometry(), QRect(8, 8, 193, 65));
         QVERIFY(internals(*f.window->LCD()).isLoaded());
-        QCOMPARE(f.window->LCD()->IndicatorKind(), QvTypes::ik9segment);
+        QCOMPARE(f.window->LCD()->IndicatorKind(), BrevoloDisplay::ik9segment);
         // The bevel runs from 4 pixels right of the web address to the right edge of Stop.
         const QLabel *web = f.window->LWeb();
         QCOMPARE(f.window->Bevel()->x(), web->x() + web->width() + 4);

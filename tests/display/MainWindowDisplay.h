@@ -14,7 +14,7 @@ inline BrevoloDisplay::Pipeline::IndicatorState mainWindowDisplay(const QString 
     state.IndicatorHeight = 65;
     state.IndicatorGap = 4;
     state.OuterBevelWidth = 1;
-    state.IndicatorKind = QvTypes::ik9segment;
+    state.IndicatorKind = BrevoloDisplay::ik9segment;
     state.IndicatorString = text;
     return state;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <numeric>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 class TestCellGeometry : public QObject

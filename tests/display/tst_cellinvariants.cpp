@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 class TestCellInvariants : public QObject

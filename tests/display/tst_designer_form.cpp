@@ -25,6 +25,7 @@
 
 #include <memory>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(owner);
         auto *lcd = form->mainContainer()->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("lcd"));
         QVERIFY2(lcd, "the form editor did not create the widget through the plugin");
-        QVERIFY(internals(*lcd).isDesigning());
+        QVERIFY(internals(*lcd).isLoaded());
 
         const QMetaEnum schemes = QMetaEnum::fromType<TQvColorScheme>();
         form->cursor()->setWidgetProperty(lcd, QStringLiteral("ColorScheme"), schemes.keyToValue(scheme));

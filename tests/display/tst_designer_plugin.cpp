@@ -19,6 +19,7 @@
 
 #include <memory>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
@@ -205,7 +206,7 @@ private slots:
         const std::unique_ptr<QWidget> form = loadDesignedForm();
         auto *lcd = form ? form->findChild<TQuelvorLiquidIndicator *>(QStringLiteral("clock")) : nullptr;
         QVERIFY(lcd);
-        QVERIFY(!internals(*lcd).isDesigning());
+        QVERIFY(!internals(*lcd).isLoaded());
         QCOMPARE(lcd->NumberBackColor(), 0xD3D3D3u);
         QCOMPARE(lcd->size(), QSize(193, 65));
         lcd->Loaded();
@@ -310,7 +311,8 @@ private slots:
         QCOMPARE(rgb(lcd->ForeMaterial()), rgb(picture));
     }
 
-    // Inside Designer (a form editor initialised the plugin) choosing a scheme rewrites the colours at once.
+    // Inside Designer (a form editor initialised the plugin) the widget is loaded when made: choosing a scheme
+    // rewrites the colours at once.
     void designerWidgets_areDesigning_data()
     {
         QTest::addColumn<bool>("inDesigner");
@@ -334,7 +336,7 @@ private slots:
         auto *lcd = qobject_cast<TQuelvorLiquidIndicator *>(widget->createWidget(&parent));
         QVERIFY(lcd);
         QCOMPARE(QString::fromLatin1(lcd->metaObject()->className()), widget->name());
-        QCOMPARE(internals(*lcd).isDesigning(), inDesigner);
+        QCOMPARE(internals(*lcd).isLoaded(), inDesigner);
         lcd->setColorScheme(csBlack);
         QCOMPARE(lcd->BackColor(), backColor);
         if (inDesigner)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <utility>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 #if defined(__x86_64__) || defined(__i386__)

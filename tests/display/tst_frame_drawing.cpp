@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <numeric>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-using namespace QvTypes;
+using namespace BrevoloDisplay;
 
 class TestIndicatorColors : public QObject
 {

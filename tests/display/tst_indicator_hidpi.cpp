@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

@@ -28,6 +28,7 @@
 
 #include <sys/stat.h>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 

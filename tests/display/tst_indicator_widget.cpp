@@ -2,6 +2,7 @@
 
 #include "display/FrameDrawing.h"
 #include "display/QuelvorLiquidIndicatorPrivate.h"
+#include "PropertyWrites.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -11,8 +12,10 @@
 #include <QDBusVariant>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 using BrevoloDisplay::internals;
 
@@ -192,6 +195,44 @@ public:
     int loads = 0;
 };
 
+// Every property's change signal of one display, counted by property name.
+class ChangeSignals
+{
+public:
+    explicit ChangeSignals(QObject *object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            m_spies.emplace(QByteArray(property.name()), std::make_unique<QSignalSpy>(object, property.notifySignal()));
+        }
+    }
+
+    // Each property whose signal came since the last call, with the number of times; forgets them, but for the
+    // last value each carried.
+    QMap<QByteArray, int> take()
+    {
+        QMap<QByteArray, int> counts;
+        for (auto &[name, spy] : m_spies) {
+            if (!spy->isEmpty()) {
+                counts.insert(name, int(spy->count()));
+                m_lastValues[name] = spy->constLast().isEmpty() ? QVariant() : spy->constLast().constFirst();
+            }
+            spy->clear();
+        }
+        return counts;
+    }
+
+    // The value a property's signal carried last, up to the last take().
+    QVariant lastValue(const QByteArray &name) const { return m_lastValues.value(name); }
+
+private:
+    std::map<QByteArray, std::unique_ptr<QSignalSpy>> m_spies;
+    QMap<QByteArray, QVariant> m_lastValues;
+};
+
+using SignalCounts = QMap<QByteArray, int>;
+
 } // namespace
 
 class TestIndicatorWidget : public QObject
@@ -329,14 +370,139 @@ private slots:
         QCOMPARE(form.lcd->BackColor(), 0x000000u);
     }
 
-    // A control on a form being edited takes size, angle and scheme writes at once, without Loaded.
+    // Every property has a change signal, which carries the new value; it comes once for a write that changes the
+    // value, and not for a write that is refused or leaves the value as it was. No other property's comes along.
+    void changeSignals_onRealChangesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("changing");
+        QTest::addColumn<QVariant>("unchanged");
+        for (const PropertyWrite &write : propertyWrites())
+            QTest::newRow(write.name.constData()) << write.name << write.changing << write.unchanged;
+    }
+
+    void changeSignals_onRealChangesOnly()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, changing);
+        QFETCH(QVariant, unchanged);
+        // Not loaded, so that a scheme leaves the colours alone; loading makes no difference to the others.
+        Form form(false, QSize(172, 36));
+        ChangeSignals changes(form.lcd);
+        const QMetaProperty property =
+                form.lcd->metaObject()->property(form.lcd->metaObject()->indexOfProperty(name.constData()));
+        QVERIFY(property.hasNotifySignal());
+        QCOMPARE(property.notifySignal().name(), name + "Changed");
+
+        QVERIFY(form.lcd->setProperty(name.constData(), unchanged));
+        flushPostedRefreshes();
+        QCOMPARE(changes.take(), SignalCounts());
+        QVERIFY(form.lcd->setProperty(name.constData(), changing));
+        flushPostedRefreshes();
+        QCOMPARE(changes.take(), SignalCounts({{name, 1}}));
+        QVariant carried = changes.lastValue(name);
+        QVERIFY(carried.convert(changing.metaType()));
+        QCOMPARE(carried, changing);
+        QVERIFY(form.lcd->setProperty(name.constData(), changing));
+        flushPostedRefreshes();
+        QCOMPARE(changes.take(), SignalCounts());
+    }
+
+    // A scheme on a loaded control signals each of its colours that changed; the same scheme again after one
+    // colour was changed signals that colour alone, the scheme's own value being unchanged.
+    void changeSignals_followTheSchemesColours()
+    {
+        Form form;
+        ChangeSignals changes(form.lcd);
+        form.lcd->setColorScheme(csBlack);
+        QCOMPARE(changes.take(),
+                 SignalCounts({{"ColorScheme", 1},
+                               {"BackColor", 1},
+                               {"BevelColor", 1},
+                               {"NumberBackColor", 1},
+                               {"NumberForeColor", 1},
+                               {"NumberForeColor1", 1}}));
+        form.lcd->setBackColor(0x112233);
+        QCOMPARE(changes.take(), SignalCounts({{"BackColor", 1}}));
+        form.lcd->setColorScheme(csBlack);
+        QCOMPARE(changes.take(), SignalCounts({{"BackColor", 1}}));
+        QCOMPARE(changes.lastValue("BackColor"), QVariant(0x000000u));
+        flushPostedRefreshes();
+        QCOMPARE(changes.take(), SignalCounts());
+    }
+
+    // The indicator following the control's size is a change of its width and height like any other.
+    void changeSignals_followTheControlsSize_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<SignalCounts>("expected");
+        QTest::newRow("upright") << 0 << QSize(250, 80)
+                                 << SignalCounts({{"IndicatorWidth", 1}, {"IndicatorHeight", 1}});
+        QTest::newRow("quarter turn, height alone") << 900 << QSize(65, 250) << SignalCounts({{"IndicatorWidth", 1}});
+        QTest::newRow("refused at 45 degrees") << 450 << QSize(250, 80) << SignalCounts();
+    }
+
+    void changeSignals_followTheControlsSize()
+    {
+        QFETCH(int, angle);
+        QFETCH(QSize, size);
+        QFETCH(SignalCounts, expected);
+        Form form;
+        form.lcd->setIndicatorAngle(angle);
+        flushPostedRefreshes();
+        ChangeSignals changes(form.lcd);
+        form.lcd->resize(size);
+        flushPostedRefreshes();
+        QCOMPARE(changes.take(), expected);
+    }
+
+    // A layout places the control at the indicator's turned size, without a size set by hand, and follows a new
+    // size or angle; it can neither grow nor shrink it.
+    void layout_placesTheTurnedSize_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("loaded") << true;
+        QTest::newRow("not loaded: the stored size") << false;
+    }
+
+    void layout_placesTheTurnedSize()
+    {
+        QFETCH(bool, loaded);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *lcd = new TQuelvorLiquidIndicator;
+        layout->addWidget(lcd);
+        lcd->setIndicatorWidth(193);
+        lcd->setIndicatorHeight(65);
+        if (loaded)
+            lcd->Loaded();
+        QCOMPARE(lcd->sizePolicy(), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+        QCOMPARE(lcd->sizeHint(), QSize(193, 65));
+        QCOMPARE(lcd->minimumSizeHint(), QSize(193, 65));
+        window.resize(600, 600);
+        window.show();
+        QTRY_COMPARE(lcd->size(), QSize(193, 65));
+        lcd->setIndicatorAngle(450);
+        QCOMPARE(lcd->sizeHint(), TQuelvorLiquidIndicator::TurnedSize(193, 65, 450));
+        QTRY_COMPARE(lcd->size(), QSize(182, 182));
+        lcd->setIndicatorAngle(900);
+        lcd->setIndicatorWidth(300);
+        QCOMPARE(lcd->sizeHint(), QSize(65, 300));
+        QTRY_COMPARE(lcd->size(), QSize(65, 300));
+        QCOMPARE(lcd->IndicatorWidth(), 300);
+        QCOMPARE(lcd->IndicatorHeight(), 65);
+    }
+
+    // A control on a form being edited takes size, angle and scheme writes at once: a form editor loads it as soon
+    // as it is made (Qt Designer's plugin does), before any stored property.
     void designing_actsAsLoaded_data()
     {
         QTest::addColumn<bool>("designing");
         QTest::addColumn<uint>("backColor");
         QTest::addColumn<QSize>("size");
         QTest::newRow("run time, not loaded") << false << 0xDDDDDDu << QSize(172, 36);
-        QTest::newRow("designing") << true << 0x000000u << QSize(36, 172);
+        QTest::newRow("designing, loaded when made") << true << 0x000000u << QSize(36, 172);
     }
 
     void designing_actsAsLoaded()
@@ -346,13 +512,13 @@ private slots:
         QFETCH(QSize, size);
         QWidget window;
         auto *lcd = new TQuelvorLiquidIndicator(&window);
-        internals(*lcd).setDesigning(designing);
-        QCOMPARE(internals(*lcd).isDesigning(), designing);
+        if (designing)
+            lcd->Loaded();
         lcd->setColorScheme(csBlack);
         lcd->setIndicatorAngle(900);
         QCOMPARE(lcd->BackColor(), backColor);
         QCOMPARE(lcd->size(), size);
-        QVERIFY(!internals(*lcd).isLoaded());
+        QCOMPARE(internals(*lcd).isLoaded(), designing);
     }
 
     void turnedSizeAndOutline_data()

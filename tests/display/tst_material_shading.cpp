@@ -6,6 +6,7 @@
 
 #include <vector>
 
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 class TestMaterialShading : public QObject

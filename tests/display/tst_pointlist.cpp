@@ -8,6 +8,7 @@
 #include <limits>
 
 using Points = QList<QPoint>;
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 class TestPointList : public QObject

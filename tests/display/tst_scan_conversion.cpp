@@ -13,6 +13,7 @@
 #include <cstdint>
 
 using namespace RandomPolygons;
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 namespace {

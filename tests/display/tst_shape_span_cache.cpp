@@ -15,6 +15,7 @@
 #include <cstdint>
 
 using namespace RandomPolygons;
+using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
 
 class ShapeSpanCacheTest : public QObject
