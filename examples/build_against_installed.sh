@@ -95,9 +95,11 @@ QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QML_IMPORT_TRACE=$([ $quick 
   { cat "$work/run.log"; fail "the example did not run"; }
 if [ $quick = yes ]; then
   # The module's qmldir read from there, and the QML type made by its plugin's C++ class.
-  grep -qF "loaded \"$module_dir/qmldir\"" "$work/run.log" &&
-    grep -qF '"TQuelvorLiquidIndicator"  =>  "BrevoloDisplay::IndicatorItem"' "$work/run.log" ||
-    { grep -i brevolo "$work/run.log"; fail "the module was not loaded from $module_dir"; }
+  if ! grep -qF "loaded \"$module_dir/qmldir\"" "$work/run.log" ||
+    ! grep -qF '"TQuelvorLiquidIndicator"  =>  "BrevoloDisplay::IndicatorItem"' "$work/run.log"; then
+    grep -i brevolo "$work/run.log"
+    fail "the module was not loaded from $module_dir"
+  fi
   echo "ok the example loaded the module from $module_dir"
 fi
 # Two displays in two colour schemes, lit and unlit elements, bevels: many colours, not a blank window.
