@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the packaging scripts: the display library's symbols file as demangled C++ patterns, the way Debian's
 # KDE packages write theirs, so that one file serves every architecture (a mangled name may differ between them,
 # the demangled one of an interface written in fixed types does not).
