@@ -14,6 +14,7 @@
 //
 // Run: ./bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/MainWindowDisplay.h"
 #include "display/FrameDrawing.h"
 #include "display/FrameLayout.h"
 #include "display/IndicatorColors.h"
@@ -362,36 +363,9 @@ BENCHMARK_CAPTURE(BM_PolyPolygonSpans, main_lit_region, true, true);
 
 // The widget's own path: a loaded display on a shown window, written a new text each time. The update request
 // it posts is not handled here; BM_Widget_SetIndicatorstringAndRepaint paints each time as well.
-struct LoadedForm
-{
-    QWidget window;
-    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
-
-    LoadedForm()
-    {
-        window.resize(209, 81);
-        lcd->setGeometry(QRect(QPoint(8, 8), QSize(193, 65)));
-        lcd->setSignNumber(5);
-        lcd->setIndicatorWidth(193);
-        lcd->setIndicatorHeight(65);
-        lcd->setIndicatorGap(4);
-        lcd->setIndicatorstring(QStringLiteral("00:00"));
-        lcd->setIndicatorKind(ik9segment);
-        lcd->setOuterBevelWidth(1);
-        lcd->setBevelColor(clBtnFace);
-        lcd->setBackColor(clBtnFace);
-        lcd->setNumberForeColor(clWindowText);
-        lcd->setNumberBackColor(clBtnFace);
-        lcd->Loaded();
-        window.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
-};
-
 void widgetBench(benchmark::State &bench, bool repaint)
 {
-    LoadedForm form;
+    MainWindowDisplay form;
     const std::array<QString, 2> texts{QStringLiteral("00:01"), QStringLiteral("02:59")};
     for (const QString &text : texts) {
         form.lcd->setIndicatorstring(text);

@@ -11,6 +11,7 @@
 //
 // Run: ./bench_quick --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/MainWindowDisplay.h"
 #include "display/QuelvorLiquidIndicator.h"
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "display/quick/IndicatorItem.h"
@@ -40,37 +41,9 @@ namespace {
 
 const std::array<QString, 2> texts{QStringLiteral("00:01"), QStringLiteral("02:59")};
 
-// The main window's display as a loaded widget on a shown window.
-struct WidgetForm
-{
-    QWidget window;
-    TQuelvorLiquidIndicator *lcd = new TQuelvorLiquidIndicator(&window);
-
-    WidgetForm()
-    {
-        window.resize(209, 81);
-        lcd->setGeometry(QRect(QPoint(8, 8), QSize(193, 65)));
-        lcd->setSignNumber(5);
-        lcd->setIndicatorWidth(193);
-        lcd->setIndicatorHeight(65);
-        lcd->setIndicatorGap(4);
-        lcd->setIndicatorstring(QStringLiteral("00:00"));
-        lcd->setIndicatorKind(ik9segment);
-        lcd->setOuterBevelWidth(1);
-        lcd->setBevelColor(clBtnFace);
-        lcd->setBackColor(clBtnFace);
-        lcd->setNumberForeColor(clWindowText);
-        lcd->setNumberBackColor(clBtnFace);
-        lcd->Loaded();
-        window.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
-};
-
 void widgetBench(benchmark::State &bench, bool repaint)
 {
-    WidgetForm form;
+    MainWindowDisplay form;
     std::size_t next = 0;
     const quint64 rendersBefore = internals(*form.lcd).renderCount();
     for (auto _ : bench) {
