@@ -15,6 +15,7 @@
 // Run: ./bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/MainWindowDisplay.h"
+#include "bench/RatioReporter.h"
 #include "display/FrameDrawing.h"
 #include "display/FrameLayout.h"
 #include "display/IndicatorColors.h"
@@ -34,11 +35,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <string>
-
-#include <unistd.h>
 
 using namespace BrevoloDisplay;
 using namespace BrevoloDisplay::Pipeline;
@@ -422,6 +418,8 @@ void BM_Paint(benchmark::State &bench, SceneId id)
     reportAllocations(bench, before);
     bench.counters["clip_rects"] = frame.ClipRGN ? frame.ClipRGN->rectCount() : 0;
 }
+// The painting benchmarks, ours and QLCDNumber's, count the whole process's CPU time, because Qt's raster engine
+// hands long span lists (a complex clip) to its thread pool; the others run on one thread.
 BENCHMARK_CAPTURE(BM_Paint, main, SceneId::main)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Paint, main_tmAll, SceneId::mainTransparent)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Paint, heavy, SceneId::heavy)->MeasureProcessCPUTime();
@@ -506,60 +504,6 @@ BENCHMARK_CAPTURE(BM_QLCDNumber, main, 5, QSize(193, 65), QStringLiteral("00:00"
 BENCHMARK_CAPTURE(BM_QLCDNumber, defaults, 10, QSize(172, 36), QStringLiteral("3.14159"), QStringLiteral("2.71828"))
         ->MeasureProcessCPUTime();
 
-// The console report, keeping each benchmark's CPU time per iteration (the median when there are repetitions) so
-// that the ratios can be printed at the end. CPU time, because the machine may be shared. The painting
-// benchmarks, ours and QLCDNumber's, count the whole process's CPU time, because Qt's raster engine hands long
-// span lists (a complex clip) to its thread pool; the others run on one thread.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Coloured only on a terminal, so that a saved report reads as plain text.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty())
-                name += "/" + run.run_name.args;
-            if (median || single)
-                m_seconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nRatios of CPU time per iteration:\n");
-        ratio("BM_RenderFrame/main", "BM_QLCDNumber/main", "target <= 0.2");
-        ratio("BM_RenderFrame/main_nothingKept", "BM_QLCDNumber/main", "the first frame of a new size");
-        ratio("BM_RenderFrame/defaults", "BM_QLCDNumber/defaults", "");
-        ratio("BM_RenderFrame/heavy", "BM_QLCDNumber/main", "");
-        ratio("BM_Widget_SetIndicatorstring", "BM_RenderFrame/main", "the widget's overhead");
-        ratio("BM_Widget_SetIndicatorstringAndRepaint", "BM_QLCDNumber/main", "");
-        ratio("BM_Paint/main", "BM_QLCDNumber/main", "target <= 0.1");
-        ratio("BM_Paint/main_tmAll", "BM_QLCDNumber/main", "target <= 0.1");
-        ratio("BM_PaintThroughClip/main_tmAll", "BM_QLCDNumber/main", "(the clipped copy it replaced)");
-    }
-
-private:
-    void ratio(const std::string &numerator, const std::string &denominator, const char *note) const
-    {
-        const auto top = m_seconds.find(numerator);
-        const auto bottom = m_seconds.find(denominator);
-        if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0)
-            return;
-        std::printf("  %-40s / %-24s = %6.3f  %s\n", numerator.c_str(), denominator.c_str(),
-                    top->second / bottom->second, note);
-    }
-
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -572,7 +516,17 @@ int main(int argc, char **argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios({
+            {"BM_RenderFrame/main", "BM_QLCDNumber/main", "target <= 0.2"},
+            {"BM_RenderFrame/main_nothingKept", "BM_QLCDNumber/main", "the first frame of a new size"},
+            {"BM_RenderFrame/defaults", "BM_QLCDNumber/defaults", ""},
+            {"BM_RenderFrame/heavy", "BM_QLCDNumber/main", ""},
+            {"BM_Widget_SetIndicatorstring", "BM_RenderFrame/main", "the widget's overhead"},
+            {"BM_Widget_SetIndicatorstringAndRepaint", "BM_QLCDNumber/main", ""},
+            {"BM_Paint/main", "BM_QLCDNumber/main", "target <= 0.1"},
+            {"BM_Paint/main_tmAll", "BM_QLCDNumber/main", "target <= 0.1"},
+            {"BM_PaintThroughClip/main_tmAll", "BM_QLCDNumber/main", "(the clipped copy it replaced)"},
+    });
     benchmark::Shutdown();
     return 0;
 }

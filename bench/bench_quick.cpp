@@ -12,6 +12,7 @@
 // Run: ./bench_quick --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/MainWindowDisplay.h"
+#include "bench/RatioReporter.h"
 #include "display/QuelvorLiquidIndicator.h"
 #include "display/QuelvorLiquidIndicatorPrivate.h"
 #include "display/quick/IndicatorItem.h"
@@ -26,12 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
 
 void qml_register_types_Brevolo_Display();
 
@@ -197,48 +193,6 @@ void BM_Text_Update(benchmark::State &bench)
 }
 BENCHMARK(BM_Text_Update);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                m_seconds[run.run_name.function_name] =
-                        run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nRatios of CPU time per iteration:\n");
-        ratio("BM_Item_Update", "BM_Widget_Render", "goal <= 1.2");
-        ratio("BM_Item_Update", "BM_Widget_RenderAndRepaint", "each with its picture on its window");
-        ratio("BM_Item_Update", "BM_Text_Update", "goal < 1");
-        ratio("BM_Item_UnchangedFrame", "BM_Item_Update", "a frame without a change");
-    }
-
-private:
-    void ratio(const std::string &numerator, const std::string &denominator, const char *note) const
-    {
-        const auto top = m_seconds.find(numerator);
-        const auto bottom = m_seconds.find(denominator);
-        if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0)
-            return;
-        std::printf("  %-24s / %-28s = %6.3f  %s\n", numerator.c_str(), denominator.c_str(),
-                    top->second / bottom->second, note);
-    }
-
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -253,7 +207,12 @@ int main(int argc, char **argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios({
+            {"BM_Item_Update", "BM_Widget_Render", "goal <= 1.2"},
+            {"BM_Item_Update", "BM_Widget_RenderAndRepaint", "each with its picture on its window"},
+            {"BM_Item_Update", "BM_Text_Update", "goal < 1"},
+            {"BM_Item_UnchangedFrame", "BM_Item_Update", "a frame without a change"},
+    });
     benchmark::Shutdown();
     return 0;
 }
