@@ -29,9 +29,11 @@ build_packages+=(libfontconfig-dev)
 # needs the OpenGL ones).
 designer_packages=(qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev)
 # The display's QML module Brevolo.Display, in the package and in the tests, which run QML with Qt Quick's own
-# modules (QtQuick and the QtQml modules it imports).
-quick_packages=(qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models
-                qml6-module-qtqml-workerscript)
+# modules (QtQuick and the QtQml modules it imports). The module's build runs Qt's QML code generators
+# (qmltyperegistrar, qmlcachegen), which qt6-declarative-dev-tools holds; qt6-declarative-dev brings it along, and
+# it is named here because the build calls it.
+quick_packages=(qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick qml6-module-qtqml
+                qml6-module-qtqml-models qml6-module-qtqml-workerscript)
 # Building, linting and validating the Debian package, its desktop data and manual page.
 package_packages=(dpkg-dev debhelper fakeroot file lintian appstream desktop-file-utils mandoc groff)
 # The arm64 cross build: compiler and emulator, then the arm64 libraries and headers the program and the display
